@@ -1,0 +1,38 @@
+// Adds up the test reports of every suite and prints "N passed, N failed".
+// Exits non-zero when a test failed or a suite left no report.
+import { readFileSync, existsSync } from 'node:fs';
+import { join } from 'node:path';
+
+const dir = process.argv[2];
+let passed = 0;
+let failed = 0;
+
+const ctest = join(dir, 'ctest.xml');
+if (existsSync(ctest)) {
+  const xml = readFileSync(ctest, 'utf8');
+  const suite = /<testsuite\b[^>]*>/.exec(xml)?.[0] ?? '';
+  const attr = (name) => Number(new RegExp(`\\b${name}="(\\d+)"`).exec(suite)?.[1] ?? 0);
+  const total = attr('tests');
+  const bad = attr('failures') + attr('errors');
+  const skipped = attr('skipped') + attr('disabled');
+  passed += total - bad - skipped;
+  failed += bad;
+} else {
+  console.error('no ctest report');
+  failed += 1;
+}
+
+for (const name of ['vitest-unit.json', 'vitest-e2e.json']) {
+  const file = join(dir, name);
+  if (!existsSync(file)) {
+    console.error(`no report ${name}`);
+    failed += 1;
+    continue;
+  }
+  const report = JSON.parse(readFileSync(file, 'utf8'));
+  passed += report.numPassedTests ?? 0;
+  failed += (report.numFailedTests ?? 0) + (report.numRuntimeErrorTestSuites ?? 0);
+}
+
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed > 0 ? 1 : 0);

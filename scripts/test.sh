@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test suite: the native suites (CTest:
+# unit, GUI under Xvfb, fuzz, stand-in server) and the web interface's
+# suites (Vitest unit tests, browser tests in Chromium against the stand-in).
+# Ends with one line "N passed, N failed" over all suites.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh || exit 1
+scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+
+reports=build/test-reports
+rm -rf "$reports" && mkdir -p "$reports"
+status=0
+
+# Tests that open windows need a display; give them a virtual one when none exists.
+with_display=()
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  with_display=(xvfb-run -a -s "-screen 0 1600x1000x24")
+fi
+
+echo "== native and stand-in suites (ctest)"
+"${with_display[@]}" ctest --test-dir build -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
+  --label-exclude stress --output-junit "$PWD/$reports/ctest.xml" || status=1
+
+echo "== web unit suites (vitest)"
+(cd web && npx vitest run --reporter=default --reporter=json \
+  --outputFile="../$reports/vitest-unit.json") || status=1
+
+echo "== web browser suites (vitest + chromium)"
+(cd web && KAV_STANDIN_JAR="$PWD/../build/resources/sidecar/backend.jar" \
+  KAV_STANDIN_JAVA="$PWD/../build/resources/sidecar/jre/bin/java" \
+  npx vitest run --config vitest.e2e.config.ts --reporter=default --reporter=json \
+  --outputFile="../$reports/vitest-e2e.json") || status=1
+
+node scripts/summarize-tests.mjs "$reports" || status=1
+exit $status
