@@ -1,0 +1,49 @@
+// Output chunk layout: the libraries each screen family needs live in their own
+// named chunks, so the entry stays small and a library update only invalidates
+// its own chunk in the service worker's precache.
+
+const nodeModule = (names: string[]): RegExp =>
+  new RegExp(`[\\\\/]node_modules[\\\\/](${names.join('|')})[\\\\/]`);
+
+export const chunkGroups = [
+  { name: 'react', test: nodeModule(['react', 'react-dom', 'scheduler']), priority: 40 },
+  { name: 'router', test: nodeModule(['react-router', 'cookie', 'set-cookie-parser']), priority: 30 },
+  {
+    name: 'markdown',
+    test: nodeModule([
+      'react-markdown', 'remark-[^\\\\/]+', 'rehype-[^\\\\/]+', 'micromark[^\\\\/]*', 'mdast-[^\\\\/]+',
+      'hast-[^\\\\/]+', 'hastscript', 'unist-[^\\\\/]+', 'unified', 'vfile[^\\\\/]*', 'highlight\\.js',
+      'lowlight', 'katex', 'property-information', 'space-separated-tokens', 'comma-separated-tokens',
+      'html-url-attributes', 'decode-named-character-reference', 'character-entities[^\\\\/]*',
+      'ccount', 'devlop', 'bail', 'trough', 'is-plain-obj', 'zwitch', 'longest-streak',
+      'markdown-table', 'escape-string-regexp', 'trim-lines', 'web-namespaces', 'style-to-[^\\\\/]+',
+      'inline-style-parser', 'estree-util-[^\\\\/]+', 'extend', 'parse5', 'entities',
+    ]),
+    priority: 20,
+  },
+  {
+    name: 'charts',
+    test: nodeModule([
+      'recharts', 'd3-[^\\\\/]+', 'victory-vendor', 'internmap', 'decimal\\.js-light', 'eventemitter3',
+      'es-toolkit', 'react-redux', '@reduxjs', 'redux', 'redux-thunk', 'reselect', 'immer',
+      'use-sync-external-store', 'clsx', 'tiny-invariant', 'react-is',
+    ]),
+    priority: 10,
+  },
+];
+
+// The page document preloads the library chunks in a fixed order: router, then
+// markdown, then charts. Every other static dependency is fetched by the entry's
+// own imports.
+const PRELOAD_ORDER = ['router', 'markdown', 'charts'];
+
+export function orderEntryPreloads(
+  _filename: string,
+  deps: string[],
+  context: { hostType: 'html' | 'js' },
+): string[] {
+  if (context.hostType !== 'html') return deps;
+  const rank = (dep: string): number =>
+    PRELOAD_ORDER.findIndex((name) => dep.startsWith(`assets/${name}-`));
+  return deps.filter((dep) => rank(dep) >= 0).sort((a, b) => rank(a) - rank(b));
+}

@@ -1,0 +1,6 @@
+// Placeholder until the generated artwork lands.
+import type { Plugin } from 'vite';
+
+export function generatedImages(): Plugin {
+  return { name: 'kavelund-generated-images' };
+}

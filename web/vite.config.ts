@@ -1,0 +1,47 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import tailwindcss from '@tailwindcss/vite';
+import { VitePWA } from 'vite-plugin-pwa';
+import { chunkGroups, orderEntryPreloads } from './build/chunks.ts';
+import { webManifest, navigationDenylist } from './build/pwa.ts';
+import { generatedImages } from './build/images-plugin.ts';
+
+export default defineConfig({
+  plugins: [
+    react(),
+    tailwindcss(),
+    generatedImages(),
+    VitePWA({
+      strategies: 'generateSW',
+      injectRegister: 'script',
+      registerType: 'autoUpdate',
+      manifest: webManifest,
+      workbox: {
+        globPatterns: ['**/*.{js,css,html,ico,png}'],
+        navigateFallback: 'index.html',
+        navigateFallbackDenylist: navigationDenylist,
+        cleanupOutdatedCaches: true,
+        skipWaiting: true,
+        clientsClaim: true,
+      },
+    }),
+  ],
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    modulePreload: { resolveDependencies: orderEntryPreloads },
+    rolldownOptions: {
+      output: {
+        codeSplitting: { groups: chunkGroups },
+      },
+    },
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['src/**/*.test.{ts,tsx}'],
+    setupFiles: ['src/test/setup.ts'],
+    restoreMocks: true,
+    benchmark: { include: ['bench/**/*.bench.ts'] },
+  },
+});
