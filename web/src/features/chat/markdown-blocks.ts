@@ -1,0 +1,53 @@
+// Cuts markdown into top-level blocks that render the same on their own as
+// inside the whole text. A growing answer then re-parses only its last block;
+// the finished blocks before it keep their rendered output.
+
+const FENCE = /^[ \t]{0,3}(`{3,}|~{3,})/;
+const MATH_FENCE = /^[ \t]{0,3}\$\$/;
+// Definitions are visible across the whole document: cutting would break them.
+const DEFINITION = /^[ \t]{0,3}\[[^\]\n]+\]:/m;
+// A line that may continue the block before a blank line (list item, indented text).
+const CONTINUES = /^(?:[ \t]|[-*+][ \t]|\d{1,9}[.)][ \t]|[-*+]$|\d{1,9}[.)]$)/;
+
+export function splitMarkdownBlocks(text: string): string[] {
+  if (DEFINITION.test(text)) return [text];
+  const lines = text.split("\n");
+  const blocks: string[] = [];
+  let current: string[] = [];
+  let fence: string | null = null;
+  let inMath = false;
+  let sawBlank = false;
+
+  for (const line of lines) {
+    if (fence !== null) {
+      current.push(line);
+      const marker = FENCE.exec(line)?.[1];
+      if (marker && marker[0] === fence[0] && marker.length >= fence.length && line.trim() === marker) fence = null;
+      continue;
+    }
+    if (inMath) {
+      current.push(line);
+      if (MATH_FENCE.test(line)) inMath = false;
+      continue;
+    }
+    if (line.trim() === "") {
+      current.push(line);
+      sawBlank = true;
+      continue;
+    }
+    if (sawBlank && !CONTINUES.test(line) && current.some((l) => l.trim() !== "")) {
+      blocks.push(current.join("\n"));
+      current = [];
+    }
+    sawBlank = false;
+    current.push(line);
+    const marker = FENCE.exec(line)?.[1];
+    if (marker) fence = marker;
+    else if (MATH_FENCE.test(line)) {
+      const trimmed = line.trim();
+      inMath = trimmed === "$$" || !trimmed.slice(2).includes("$$");
+    }
+  }
+  blocks.push(current.join("\n"));
+  return blocks;
+}
