@@ -1,0 +1,13 @@
+// The global-shortcut plug-in. Its page-facing commands are added with the command
+// providers; until then every command of it answers "not found".
+#include "platform/webview/plugins/builtin_plugins.hpp"
+
+namespace kav::wv::plugins {
+
+Plugin global_shortcut() {
+  Plugin plugin;
+  plugin.name = "global-shortcut";
+  return plugin;
+}
+
+}  // namespace kav::wv::plugins
