@@ -1,0 +1,69 @@
+// One headless Chromium per test file, launched the way this machine allows:
+// the system browser, no sandbox, and no background traffic off the loopback.
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+
+export const CHROMIUM_PATH = process.env.KAV_CHROMIUM ?? '/usr/bin/chromium';
+
+export const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+/** Playwright gives every launch a new, empty profile folder and removes it on close. */
+export async function launchBrowser(extraArgs: string[] = []): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM_PATH,
+    headless: true,
+    args: [...CHROMIUM_FLAGS, ...extraArgs],
+    timeout: 30_000,
+  });
+}
+
+export interface PageOptions extends BrowserContextOptions {
+  /** localStorage items to seed for the given origin before any page script runs. */
+  storage?: { origin: string; items: Record<string, string> };
+  /** Service workers are blocked unless a test is about the worker itself. */
+  allowServiceWorkers?: boolean;
+}
+
+export async function newContext(browser: Browser, options: PageOptions = {}): Promise<BrowserContext> {
+  const { storage, allowServiceWorkers, ...contextOptions } = options;
+  const context = await browser.newContext({
+    serviceWorkers: allowServiceWorkers ? 'allow' : 'block',
+    viewport: { width: 1280, height: 800 },
+    ...contextOptions,
+    ...(storage
+      ? {
+          storageState: {
+            cookies: [],
+            origins: [
+              {
+                origin: storage.origin,
+                localStorage: Object.entries(storage.items).map(([name, value]) => ({ name, value })),
+              },
+            ],
+          },
+        }
+      : {}),
+  });
+  context.setDefaultTimeout(15_000);
+  return context;
+}
+
+export async function newPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
+  const context = await newContext(browser, options);
+  return context.newPage();
+}
+
+/** Storage items that skip the welcome page so the index shows the chat. */
+export const startupPageSeen: Record<string, string> = { 'Kavelund-startup-page-seen': '1' };
+
+export function settingsItem(settings: Record<string, unknown>): Record<string, string> {
+  return { 'Kavelund-settings': JSON.stringify(settings) };
+}
