@@ -1,8 +1,10 @@
-import { render } from "@testing-library/react";
-import { describe, expect, it } from "vitest";
+import { cleanup, render } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
 import { Markdown } from "./Markdown";
 import { citableSources } from "./citations";
 import { splitMarkdownBlocks } from "./markdown-blocks";
+
+afterEach(cleanup);
 
 const sources = citableSources([
   { ref: 1, title: "Quarterly report", url: "https://example.com/one", sender: "Ann", date: "2025-06-05T12:00:00" },
