@@ -1,0 +1,52 @@
+package kavelund.standin;
+
+/**
+ * The behaviour switches that the supervisor's tests set through the
+ * environment. Read once at start: a process's environment does not change.
+ */
+public final class Switches {
+    public final long healthyAfterMs = number("STANDIN_HEALTHY_AFTER_MS", 0);
+    public final boolean neverHealthy = flag("STANDIN_NEVER_HEALTHY");
+    public final Integer healthStatus = optionalInt("STANDIN_HEALTH_STATUS");
+    public final long stderrBytes = number("STANDIN_STDERR_BYTES", 0);
+    public final boolean stderrInvalidUtf8 = flag("STANDIN_STDERR_INVALID_UTF8");
+    public final long stdoutBytes = number("STANDIN_STDOUT_BYTES", 0);
+    public final Integer exitCode = optionalInt("STANDIN_EXIT_CODE");
+    public final long exitAfterMs = number("STANDIN_EXIT_AFTER_MS", 0);
+    public final boolean silent = flag("STANDIN_SILENT");
+    public final String pidFile = text("STANDIN_PID_FILE");
+    public final long streamDelayMs = number("STANDIN_STREAM_DELAY_MS", 30);
+    public final boolean analyticsEnabled = flag("STANDIN_ANALYTICS_ENABLED");
+    public final long connectorSignInMs = number("STANDIN_OAUTH_COMPLETE_MS", 1500);
+
+    private static String text(String name) {
+        String v = System.getenv(name);
+        return v == null || v.isEmpty() ? null : v;
+    }
+
+    private static boolean flag(String name) {
+        String v = text(name);
+        return v != null && !v.equals("0") && !v.equalsIgnoreCase("false");
+    }
+
+    private static long number(String name, long fallback) {
+        String v = text(name);
+        if (v == null) return fallback;
+        try {
+            long n = Long.parseLong(v.trim());
+            return n < 0 ? fallback : n;
+        } catch (NumberFormatException e) {
+            return fallback;
+        }
+    }
+
+    private static Integer optionalInt(String name) {
+        String v = text(name);
+        if (v == null) return null;
+        try {
+            return Integer.valueOf(v.trim());
+        } catch (NumberFormatException e) {
+            return null;
+        }
+    }
+}
