@@ -1,0 +1,50 @@
+// The API client: the one way screens reach the local server and the desktop program.
+export {
+  DEFAULT_API_BASE,
+  apiFetch,
+  cloudKeysHeaderValue,
+  cloudModelPrefixes,
+  getAuthHeaders,
+  invokeWithApiUrl,
+  isCloudModel,
+  isDesktopShell,
+  loadApiBase,
+  messageOf,
+  readCloudApiKeys,
+  readDetail,
+  readStoredSettings,
+  resolveApiBase,
+  resolveResearchBase,
+  type CloudApiKeys,
+} from './core';
+export { deleteModel, listModels, preloadModel, pullModel } from './models';
+export {
+  checkHealth,
+  getBackendBootStatus,
+  getEnergy,
+  getNetworkSettings,
+  getSavings,
+  getSearchKeyStatus,
+  getServerInfo,
+  getTelemetryStats,
+  setNetworkPolicy,
+  setSearchKey,
+  type SearchProvider,
+} from './server';
+export { getSpeechHealth, transcribeAudio } from './speech';
+export {
+  bindChannel,
+  createManagedAgent,
+  getAgentMemory,
+  getAgentTraces,
+  getStorageStats,
+  listChannelBindings,
+  listManagedAgents,
+  unbindChannel,
+  type AgentMemoryAnswer,
+  type AgentTracesAnswer,
+} from './agents';
+export { coordinateAgents, toApiError, type CoordinatorDoneEvent, type CoordinatorFailure } from './coordinate';
+export * from './stubs';
+export { getOverlayConversation, saveCloudKey, saveSpeechConfig } from './shell-commands';
+export type * from '../records';

@@ -1,0 +1,71 @@
+// Model list, pull, delete and warm-up.
+import { invokeCommand } from '../bridge';
+import type { ModelInfo } from '../records';
+import { apiFetch, isCloudModel, isDesktopShell, messageOf, statusError } from './core';
+
+const OLLAMA_GENERATE_URL = 'http://127.0.0.1:11434/api/generate';
+const PRELOAD_TIMEOUT_MS = 120_000;
+
+export async function listModels(): Promise<ModelInfo[]> {
+  const response = await apiFetch('/v1/models');
+  if (!response.ok) throw statusError('Failed to fetch models', response.status);
+  const body = (await response.json()) as { data?: ModelInfo[] };
+  return body.data ?? [];
+}
+
+async function textOrStatus(response: Response): Promise<string> {
+  try {
+    return await response.text();
+  } catch {
+    return response.statusText;
+  }
+}
+
+/** Starts a pull on the server; answers its job id ("" when it gave none). */
+export async function pullModel(model: string): Promise<string> {
+  const response = await apiFetch('/v1/models/pull', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ model }),
+  });
+  if (!response.ok) throw new Error(`Failed to pull model: ${await textOrStatus(response)}`);
+  try {
+    const body = JSON.parse(await response.text()) as { job_id?: unknown };
+    return typeof body.job_id === 'string' ? body.job_id : '';
+  } catch {
+    return '';
+  }
+}
+
+export async function deleteModel(name: string): Promise<void> {
+  if (isDesktopShell()) {
+    try {
+      await invokeCommand('delete_ollama_model', { modelName: name });
+    } catch (error) {
+      throw new Error(messageOf(error) || 'Delete failed');
+    }
+    return;
+  }
+  const response = await apiFetch(`/v1/models/${encodeURIComponent(name)}`, { method: 'DELETE' });
+  if (!response.ok) throw new Error(`Failed to delete model: ${await textOrStatus(response)}`);
+}
+
+/** Loads a local model into the engine's memory ahead of the first request. */
+export async function preloadModel(model: string): Promise<void> {
+  if (isCloudModel(model)) return;
+  let response: Response;
+  try {
+    response = await fetch(OLLAMA_GENERATE_URL, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ model, prompt: '', keep_alive: '5m' }),
+      signal: AbortSignal.timeout(PRELOAD_TIMEOUT_MS),
+    });
+  } catch (error) {
+    if (error instanceof DOMException && error.name === 'TimeoutError') {
+      throw new Error('Model load timed out (120s)');
+    }
+    throw error;
+  }
+  if (!response.ok) throw statusError('Preload failed', response.status);
+}
