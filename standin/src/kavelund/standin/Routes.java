@@ -8,6 +8,11 @@ final class Routes {
         Router r = new Router();
         CoreRoutes.register(r, state);
         Connectors.register(r, state);
+        IngestRoutes.register(r, state);
+        AgentRoutes.register(r, state);
+        StreamRoutes.register(r, state);
+        MediaRoutes.register(r, state);
+        SettingsRoutes.register(r, state);
         return r;
     }
 }
