@@ -62,6 +62,9 @@ struct BackendManager {
   bool boot_in_progress = false;
   bool sidecar_staged = false;
   BootState boot_state = BootState::Starting;
+  // Set by stop_backend_on_exit: a boot still running must not leave a new
+  // child behind once the exit's stop has run.
+  bool exit_requested = false;
 };
 
 // The one record of a run, its lock and the boot settings. Read or write

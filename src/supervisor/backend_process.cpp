@@ -1,0 +1,143 @@
+#include "supervisor/backend_process.hpp"
+
+#include <array>
+
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+#include "supervisor/sidecar_paths.hpp"
+#include "supervisor/sidecar_staging.hpp"
+#include "supervisor/supervisor_logs.hpp"
+
+namespace kav {
+namespace fs = std::filesystem;
+
+std::string exit_status_text(std::uint32_t code) {
+  if (code & 0x80000000u) return fmt::format("exit code: 0x{:x}", code);
+  return fmt::format("exit code: {}", code);
+}
+
+std::optional<std::string> check_backend_exit(std::optional<os::ChildProcess>& child) {
+  if (!child) return std::nullopt;
+  const auto poll = child->try_wait();
+  switch (poll.kind) {
+    case os::ExitPoll::Kind::Running:
+      return std::nullopt;
+    case os::ExitPoll::Kind::Exited:
+      child.reset();
+      return "Backend process exited with status: " + exit_status_text(poll.exit_code);
+    case os::ExitPoll::Kind::QueryFailed:
+    default:
+      child.reset();
+      return "Failed to query backend process status: " + poll.error;
+  }
+}
+
+awaitable<Status> spawn_backend_process(BackendHandle handle) {
+  bool staged;
+  bool exiting;
+  {
+    auto lock = co_await handle->mutex.lock();
+    staged = handle->manager.sidecar_staged;
+    exiting = handle->manager.exit_requested;
+  }
+  if (exiting) co_return error_text("Backend start cancelled: the application is exiting");
+  if (!staged) {
+    if (auto staging = stage_sidecar(); !staging) co_return staging;
+    auto lock = co_await handle->mutex.lock();
+    handle->manager.sidecar_staged = true;
+  }
+
+  const auto jar = find_backend_jar();
+  const auto java = find_java_executable();
+  const auto log_file = backend_log_path();
+  const auto work_dir = app_data_dir();
+
+  std::error_code ignored;
+  fs::create_directories(work_dir, ignored);
+  if (log_file.has_parent_path()) fs::create_directories(log_file.parent_path(), ignored);
+
+  append_desktop_log(fmt::format("Backend spawn requested. java={} jar={} work_dir={} log_file={}",
+                                 java.string(), jar.string(), work_dir.string(), log_file.string()));
+
+  if (!path_exists(jar)) co_return error_text("Backend JAR not found: " + jar.string());
+  if (!path_exists(java)) {
+    co_return error_text("Java runtime not found: " + java.string() + ". Please reinstall the application.");
+  }
+
+  const os::SpawnSpec spec{
+      java,
+      {"-Dspring.profiles.active=embedded", "-Dlogging.file.name=" + log_file.string(), "-jar", jar.string(),
+       fmt::format("--server.port={}", handle->settings.port)},
+      work_dir,
+  };
+  auto spawned = os::ChildProcess::spawn(spec);
+  if (!spawned) co_return error_text("Failed to start Java backend: " + spawned.error());
+  append_desktop_log("Backend process spawn succeeded");
+
+  os::ChildProcess child = std::move(spawned).value();
+  auto stderr_pipe = child.take_stderr();
+  auto stdout_pipe = child.take_stdout();
+
+  StderrTailHolder tail;
+  {
+    auto lock = co_await handle->mutex.lock();
+    if (handle->manager.exit_requested) {
+      // The exit's stop has already run and would miss this child.
+      std::optional<os::ChildProcess> late_child(std::move(child));
+      co_await stop_backend_process(late_child);
+      co_return error_text("Backend start cancelled: the application is exiting");
+    }
+    tail = handle->manager.stderr_tail;
+    handle->manager.child = std::move(child);
+  }
+  start_output_capture(std::move(*stderr_pipe), std::move(*stdout_pipe), log_file, std::move(tail));
+  co_return ok();
+}
+
+void start_output_capture(boost::asio::readable_pipe stderr_pipe, boost::asio::readable_pipe stdout_pipe,
+                          fs::path log_path, StderrTailHolder stderr_tail) {
+  runtime::spawn_detached(capture_backend_stderr(std::move(stderr_pipe), log_path, std::move(stderr_tail)));
+  runtime::spawn_detached(capture_backend_stdout(std::move(stdout_pipe), std::move(log_path)));
+}
+
+void append_to_tail(std::vector<std::uint8_t>& tail, const std::uint8_t* bytes, std::size_t size) {
+  tail.insert(tail.end(), bytes, bytes + size);
+  if (tail.size() > STDERR_TAIL_LIMIT) {
+    tail.erase(tail.begin(), tail.end() - static_cast<std::ptrdiff_t>(STDERR_TAIL_LIMIT));
+  }
+}
+
+awaitable<void> capture_backend_stderr(boost::asio::readable_pipe stream, fs::path log_path,
+                                       StderrTailHolder stderr_tail) {
+  std::array<std::uint8_t, OUTPUT_READ_CHUNK> buffer;
+  for (;;) {
+    boost::system::error_code error;
+    const std::size_t n = co_await stream.async_read_some(
+        boost::asio::buffer(buffer), boost::asio::redirect_error(boost::asio::use_awaitable, error));
+    if (error || n == 0) co_return;  // end of stream or a read error: the task just ends
+    append_to_file(log_path, buffer.data(), n);
+    auto lock = co_await stderr_tail->mutex.lock();
+    append_to_tail(stderr_tail->bytes, buffer.data(), n);
+  }
+}
+
+awaitable<void> capture_backend_stdout(boost::asio::readable_pipe stream, fs::path log_path) {
+  std::array<std::uint8_t, OUTPUT_READ_CHUNK> buffer;
+  for (;;) {
+    boost::system::error_code error;
+    const std::size_t n = co_await stream.async_read_some(
+        boost::asio::buffer(buffer), boost::asio::redirect_error(boost::asio::use_awaitable, error));
+    if (error || n == 0) co_return;
+    append_to_file(log_path, buffer.data(), n);
+  }
+}
+
+awaitable<void> stop_backend_process(std::optional<os::ChildProcess>& child) {
+  if (!child) co_return;
+  if (child->terminate()) co_await child->wait();
+  child.reset();
+}
+
+}  // namespace kav

@@ -1,0 +1,161 @@
+#include "supervisor/http_client.hpp"
+
+#include <optional>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/url/parse.hpp>
+#include <boost/url/url.hpp>
+#include <fmt/format.h>
+
+namespace kav {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kBodyLimit = 64ull * 1024 * 1024;
+
+struct Target {
+  bool tls = false;
+  std::string host;
+  std::string port;
+  std::string path;  // origin form: path and query
+};
+
+Expected<Target> parse_target(const std::string& url) {
+  auto parsed = boost::urls::parse_uri(url);
+  if (!parsed) return error_text(fmt::format("invalid URL {:?}: {}", url, parsed.error().message()));
+  const auto& uri = *parsed;
+  Target target;
+  const auto scheme = uri.scheme_id();
+  if (scheme == boost::urls::scheme::https) {
+    target.tls = true;
+  } else if (scheme != boost::urls::scheme::http) {
+    return error_text(fmt::format("invalid URL {:?}: unsupported scheme", url));
+  }
+  if (!uri.has_authority() || uri.encoded_host().empty()) {
+    return error_text(fmt::format("invalid URL {:?}: no host", url));
+  }
+  // Brackets of an IPv6 literal are not part of the name to resolve.
+  target.host = uri.host_type() == boost::urls::host_type::ipv6 ? std::string(uri.host_ipv6_address().to_string())
+                                                                 : std::string(uri.host());
+  target.port = uri.has_port() ? std::string(uri.port()) : (target.tls ? "443" : "80");
+  target.path = std::string(uri.encoded_target());
+  if (target.path.empty() || target.path.front() != '/') target.path.insert(0, "/");
+  return target;
+}
+
+std::string describe(const std::string& url, const beast::error_code& error) {
+  if (error == beast::error::timeout || error == asio::error::operation_aborted) {
+    return fmt::format("error sending request for url ({}): operation timed out", url);
+  }
+  return fmt::format("error sending request for url ({}): {}", url, error.message());
+}
+
+template <typename Stream>
+awaitable<beast::error_code> exchange(Stream& stream, const Target& target, bool read_body,
+                                      http::response_parser<http::string_body>& parser) {
+  beast::error_code error;
+  auto token = asio::redirect_error(asio::use_awaitable, error);
+  http::request<http::empty_body> request{http::verb::get, target.path, 11};
+  request.set(http::field::host, target.host);
+  request.set(http::field::user_agent, "kavelund-desktop");
+  request.set(http::field::accept, "*/*");
+  request.set(http::field::connection, "close");
+  co_await http::async_write(stream, request, token);
+  if (error) co_return error;
+  beast::flat_buffer buffer;
+  parser.body_limit(kBodyLimit);
+  if (read_body) {
+    co_await http::async_read(stream, buffer, parser, token);
+  } else {
+    co_await http::async_read_header(stream, buffer, parser, token);
+  }
+  co_return error;
+}
+
+// One request, no redirects. `deadline` bounds every step after the lookup.
+awaitable<Expected<http::response<http::string_body>>> get_once(const std::string& url, const Target& target,
+                                                                Clock::time_point deadline, bool read_body) {
+  auto executor = co_await asio::this_coro::executor;
+  beast::error_code error;
+  auto token = asio::redirect_error(asio::use_awaitable, error);
+
+  tcp::resolver resolver(executor);
+  auto endpoints = co_await resolver.async_resolve(target.host, target.port, token);
+  if (error) co_return error_text(describe(url, error));
+  if (Clock::now() >= deadline) co_return error_text(describe(url, beast::error::timeout));
+
+  http::response_parser<http::string_body> parser;
+  if (!target.tls) {
+    beast::tcp_stream stream(executor);
+    stream.expires_at(deadline);
+    co_await stream.async_connect(endpoints, token);
+    if (error) co_return error_text(describe(url, error));
+    if (auto failed = co_await exchange(stream, target, read_body, parser)) {
+      co_return error_text(describe(url, failed));
+    }
+    stream.socket().shutdown(tcp::socket::shutdown_both, error);
+    co_return parser.release();
+  }
+
+  asio::ssl::context context(asio::ssl::context::tls_client);
+  context.set_default_verify_paths();
+  context.set_verify_mode(asio::ssl::verify_peer);
+  beast::ssl_stream<beast::tcp_stream> stream(executor, context);
+  if (!SSL_set_tlsext_host_name(stream.native_handle(), target.host.c_str())) {
+    co_return error_text(fmt::format("error sending request for url ({}): cannot set TLS server name", url));
+  }
+  stream.set_verify_callback(asio::ssl::host_name_verification(target.host));
+  beast::get_lowest_layer(stream).expires_at(deadline);
+  co_await beast::get_lowest_layer(stream).async_connect(endpoints, token);
+  if (error) co_return error_text(describe(url, error));
+  co_await stream.async_handshake(asio::ssl::stream_base::client, token);
+  if (error) co_return error_text(describe(url, error));
+  if (auto failed = co_await exchange(stream, target, read_body, parser)) {
+    co_return error_text(describe(url, failed));
+  }
+  co_return parser.release();
+}
+
+bool is_redirect(unsigned status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+}  // namespace
+
+awaitable<Expected<HttpResponse>> http_get(std::string url, HttpGetOptions options) {
+  const auto deadline = Clock::now() + options.time_limit;
+  for (int redirects = 0;; ++redirects) {
+    auto target = parse_target(url);
+    if (!target) co_return error_text(target.error());
+    // A redirect's body is not wanted, but its Location header is.
+    auto response = co_await get_once(url, *target, deadline, options.read_body);
+    if (!response) co_return error_text(response.error());
+    const unsigned status = response->result_int();
+    const auto location = response->find(http::field::location);
+    if (is_redirect(status) && location != response->end() && redirects < options.max_redirects) {
+      auto base = boost::urls::parse_uri(url);
+      auto reference = boost::urls::parse_uri_reference(location->value());
+      if (base && reference) {
+        boost::urls::url next;
+        if (boost::urls::resolve(*base, *reference, next)) {
+          url = std::string(next.buffer());
+          continue;
+        }
+      }
+    }
+    co_return HttpResponse{status, options.read_body ? std::move(response->body()) : std::string()};
+  }
+}
+
+}  // namespace kav

@@ -1,0 +1,28 @@
+// A small asynchronous HTTP/1.1 GET client over Boost.Beast (TLS through the
+// system's OpenSSL for https). Each call uses its own connection; nothing
+// blocks a worker thread. Failures come back as descriptive texts.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "runtime/expected.hpp"
+#include "runtime/runtime.hpp"
+
+namespace kav {
+
+struct HttpResponse {
+  unsigned status = 0;
+  std::string body;  // empty unless the body was asked for
+};
+
+struct HttpGetOptions {
+  // The whole call, redirects included, must end within this time.
+  std::chrono::milliseconds time_limit{30000};
+  bool read_body = true;
+  int max_redirects = 10;
+};
+
+awaitable<Expected<HttpResponse>> http_get(std::string url, HttpGetOptions options);
+
+}  // namespace kav

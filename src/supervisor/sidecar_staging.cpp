@@ -1,0 +1,96 @@
+#include "supervisor/sidecar_staging.hpp"
+
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "supervisor/supervisor_logs.hpp"
+
+namespace kav {
+namespace fs = std::filesystem;
+
+namespace {
+
+Status failure(std::string_view prefix, const std::error_code& error) {
+  return error_text(fmt::format("{}{}", prefix, error.message()));
+}
+
+Status failure(std::string_view prefix, const Status& status) {
+  return error_text(fmt::format("{}{}", prefix, status.error()));
+}
+
+bool has_any_launcher(const fs::path& sidecar, const LauncherNames& launcher_names) {
+  for (const auto& name : launcher_names) {
+    if (path_exists(sidecar / "jre" / "bin" / name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
+  std::error_code error;
+  fs::create_directories(target, error);
+  if (error) return error_text(error.message());
+  fs::directory_iterator entries(source, error);
+  if (error) return error_text(error.message());
+  for (const fs::directory_iterator end; entries != end; entries.increment(error)) {
+    const auto name = entries->path().filename();
+    const auto from = source / name;
+    const auto to = target / name;
+    // status() follows links, so a link to a folder is copied as a folder.
+    const bool is_folder = fs::is_directory(from, error);
+    if (error) return error_text(error.message());
+    if (is_folder) {
+      if (auto copied = copy_dir_recursive(from, to); !copied) return copied;
+      continue;
+    }
+    fs::create_directories(to.parent_path(), error);
+    if (error) return error_text(error.message());
+    // copy_file gives the new file the source's permissions (the launcher
+    // must stay executable).
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+    if (error) return error_text(error.message());
+  }
+  if (error) return error_text(error.message());
+  return ok();
+}
+
+Status stage_sidecar(const LauncherNames& launcher_names) {
+  const auto staged = local_sidecar_dir();
+  if (!staged) {
+    append_desktop_log("LOCALAPPDATA is missing; cannot stage sidecar");
+    return error_text("LOCALAPPDATA is not set; cannot stage sidecar");
+  }
+  const auto source = find_complete_sidecar_dir(resource_sidecar_dirs(), launcher_names);
+  if (!source) return error_text("Bundled sidecar not found in application resources");
+
+  append_desktop_log(fmt::format("Staging sidecar from {} to {}", source->string(), staged->string()));
+
+  std::error_code error;
+  fs::create_directories(*staged, error);
+  if (error) return failure("Failed to create LocalAppData sidecar dir: ", error);
+
+  fs::copy_file(*source / "backend.jar", *staged / "backend.jar", fs::copy_options::overwrite_existing,
+                error);
+  if (error) return failure("Failed to copy backend.jar to LocalAppData: ", error);
+
+  // The old runtime goes entirely, so no file of it survives next to the new one.
+  if (path_exists(*staged / "jre")) {
+    fs::remove_all(*staged / "jre", error);
+    if (error) return failure("Failed to clean previous LocalAppData JRE: ", error);
+  }
+
+  if (auto copied = copy_dir_recursive(*source / "jre", *staged / "jre"); !copied) {
+    return failure("Failed to copy JRE to LocalAppData: ", copied);
+  }
+
+  if (!path_exists(*staged / "backend.jar") || !has_any_launcher(*staged, launcher_names)) {
+    append_desktop_log("LocalAppData sidecar validation failed after copy");
+    return error_text("LocalAppData sidecar validation failed after copy");
+  }
+  append_desktop_log("Sidecar staged successfully in LocalAppData");
+  return ok();
+}
+
+}  // namespace kav
