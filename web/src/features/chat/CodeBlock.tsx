@@ -15,7 +15,7 @@ function codeElement(node: Element | undefined): Element | undefined {
 }
 
 export function codeLanguage(code: Element | undefined): string | undefined {
-  const classes = code?.properties.className;
+  const classes: unknown = code?.properties.className;
   const list = Array.isArray(classes) ? classes.map(String) : typeof classes === "string" ? classes.split(/\s+/) : [];
   for (const name of list) {
     const match = /^language-([\w-]+)/.exec(name);

@@ -6,11 +6,11 @@ import { telemetryFooter } from "./telemetry-rows";
 
 afterEach(cleanup);
 
-const reply = (content: string, extra: Partial<ViewMessage> = {}): ViewMessage => ({ id: "m1", role: "assistant", content, ...extra });
+const reply = (content: string, extra: Partial<ViewMessage> = {}): ViewMessage => ({ id: "m1", role: "assistant", content, timestamp: 1, ...extra });
 
 describe("MessageView forms", () => {
   it("shows a user message as plain text", () => {
-    render(<MessageView message={{ id: "u", role: "user", content: "**not bold** <b>x</b>" }} />);
+    render(<MessageView message={{ id: "u", role: "user", content: "**not bold** <b>x</b>", timestamp: 1 }} />);
     expect(screen.getByText("**not bold** <b>x</b>")).toBeInTheDocument();
   });
 

@@ -1,22 +1,7 @@
 // The members of a stored chat message that the chat writes and draws.
-import type { ResearchSourceEntry, ResearchTraceEntry } from "./research-state";
-import type { ReplyTelemetry, ReplyUsage } from "./reply-telemetry";
-import type { ToolCallEntry } from "./tool-calls";
+import type { ChatMessage } from "../../store/types";
 
-export interface ViewMessage {
-  id: string;
-  role: string;
-  content: string;
-  timestamp?: number;
-  isResearch?: boolean;
-  toolCalls?: ToolCallEntry[];
-  researchTraces?: ResearchTraceEntry[];
-  researchSources?: ResearchSourceEntry[];
-  usage?: ReplyUsage;
-  telemetry?: ReplyTelemetry;
-  audio?: { url: string };
-}
-
+export type ViewMessage = ChatMessage;
 const STRUCTURED = ["toolCalls", "researchTraces", "researchSources", "usage", "telemetry", "audio"] as const;
 
 /**

@@ -1,23 +1,9 @@
 // The Deep Research reply's search trace and its numbered sources.
 
-export interface ResearchTraceEntry {
-  id: string;
-  query: string;
-  person?: string;
-  timeRange?: string | { start?: string; end?: string };
-  status: "pending" | "complete";
-  numHits?: number;
-  topTitles?: string[];
-}
+import type { ResearchSource, ResearchTrace } from "../../store/types";
 
-export interface ResearchSourceEntry {
-  ref: number;
-  title?: string;
-  url?: string;
-  sender?: string;
-  date?: string;
-  [member: string]: unknown;
-}
+export type ResearchTraceEntry = ResearchTrace;
+export type ResearchSourceEntry = ResearchSource;
 
 function asRecord(value: unknown): Record<string, unknown> {
   return value !== null && typeof value === "object" ? (value as Record<string, unknown>) : {};

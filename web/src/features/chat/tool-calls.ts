@@ -1,13 +1,8 @@
 // Tool calls of a chat reply as its stream opens and closes them.
 
-export interface ToolCallEntry {
-  id: string;
-  tool: string;
-  arguments: string;
-  status: "running" | "success" | "error";
-  latency?: number;
-  result?: string;
-}
+import type { ToolCall } from "../../store/types";
+
+export type ToolCallEntry = ToolCall;
 
 export function openToolCall(id: string, data: Record<string, unknown>): ToolCallEntry {
   return {
