@@ -1,3 +1,4 @@
+/// <reference types="node" />
 // A real HTTP server on the loopback address that records every request and
 // answers from a route table, for tests of the API client.
 import { createServer, type IncomingHttpHeaders, type Server } from 'node:http';

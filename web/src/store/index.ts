@@ -1,0 +1,14 @@
+export { useAppStore, createAppStore, LOG_ENTRY_LIMIT } from './app-store';
+export { createStateContainer, bindToReact, type StateContainer, type SetState, type Listener } from './state-container';
+export { generateId, randomUuid } from './ids';
+export {
+  readConversationStore,
+  writeConversationStore,
+  emptyDocument,
+} from './conversation-document';
+export { loadSettings, saveSettings } from './settings-storage';
+export { titleFromText, sortConversations } from './conversation-actions';
+export { STORAGE_KEYS } from './local-storage';
+export { setFeatureUsedReporter } from './feature-events';
+export { STORAGE_WRITE_FAILED_TEXT } from './storage-failures';
+export * from './types';
