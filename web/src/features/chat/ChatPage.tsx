@@ -1,0 +1,74 @@
+// The open conversation: banner, messages (or a greeting), typing indicator
+// and the input at the bottom.
+import { useRef } from "react";
+import { PanelRightClose, PanelRightOpen } from "lucide-react";
+import { useAppStore } from "../../store";
+import { DataSourceBanner } from "./DataSourceBanner";
+import { EmptyState } from "./EmptyState";
+import { InputArea } from "./InputArea";
+import { MessageView } from "./MessageView";
+import { TypingIndicator } from "./TypingIndicator";
+import { useFollowEnd } from "./use-follow-end";
+
+function panelTitle(open: boolean): string {
+  const mac = typeof navigator !== "undefined" && navigator.platform.includes("Mac");
+  return `${open ? "Hide" : "Show"} system panel (${mac ? "⌘" : "Ctrl"}+I)`;
+}
+
+function PanelButton() {
+  const open = useAppStore((s) => s.systemPanelOpen);
+  return (
+    <div className="flex justify-end px-3 pt-2">
+      <button
+        type="button"
+        title={panelTitle(open)}
+        className="text-[var(--color-text-tertiary)]"
+        onClick={() => useAppStore.getState().toggleSystemPanel()}
+      >
+        {open ? <PanelRightClose size={16} /> : <PanelRightOpen size={16} />}
+      </button>
+    </div>
+  );
+}
+
+function MessageList() {
+  const messages = useAppStore((s) => s.messages);
+  const streaming = useAppStore((s) => s.streamState.isStreaming);
+  const phase = useAppStore((s) => s.streamState.phase);
+  const content = useAppStore((s) => s.streamState.content);
+  const area = useRef<HTMLDivElement>(null);
+  const onScroll = useFollowEnd(area, [messages, content]);
+  const last = messages[messages.length - 1];
+  const lastIsAssistant = last?.role === "assistant";
+  const showTyping = streaming && content === "" && !(lastIsAssistant && last?.isResearch === true);
+
+  return (
+    <div ref={area} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="message-area">
+      {messages.length === 0 && !streaming ? (
+        <EmptyState />
+      ) : (
+        <div className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
+          {messages.map((message, i) => (
+            <MessageView key={message.id} message={message} live={streaming && i === messages.length - 1 && message.role === "assistant"} />
+          ))}
+          {showTyping && (
+            <div className="mb-4 self-start">
+              <TypingIndicator phase={phase} />
+            </div>
+          )}
+        </div>
+      )}
+    </div>
+  );
+}
+
+export function ChatPage() {
+  return (
+    <div className="flex h-full min-w-0 flex-1 flex-col">
+      <PanelButton />
+      <DataSourceBanner />
+      <MessageList />
+      <InputArea />
+    </div>
+  );
+}
