@@ -42,10 +42,14 @@ public final class Exchanges implements HttpHandler {
             String query = ex.getRequestURI().getRawQuery();
             Map<String, String> headers = lowerCaseHeaders(ex.getRequestHeaders());
             byte[] body = readBody(ex.getRequestBody());
+            boolean tooLarge = body == null;
+            if (tooLarge) body = new byte[0];
             boolean controlPath = path.startsWith(Control.PREFIX);
             if (!controlPath) entry = journal.add(method, path, query == null ? "" : query, headers, body);
             Request req = new Request(method, path, query == null ? "" : query, headers, body, entry);
-            Reply reply = answer(req, ex, controlPath);
+            Reply reply = tooLarge
+                    ? Reply.detail(413, "Request body larger than " + MAX_BODY + " bytes")
+                    : answer(req, ex, controlPath);
             if (!controlPath) log.line(method + " " + path + " -> " + reply.status);
             send(ex, req, reply);
         } catch (Throwable t) {
@@ -158,9 +162,11 @@ public final class Exchanges implements HttpHandler {
         return out;
     }
 
+    /** The whole body, or null when it is larger than {@link #MAX_BODY} (the rest is drained). */
     private static byte[] readBody(InputStream in) throws IOException {
         byte[] body = in.readNBytes(MAX_BODY + 1);
-        if (body.length > MAX_BODY) throw new IOException("request body larger than " + MAX_BODY + " bytes");
-        return body;
+        if (body.length <= MAX_BODY) return body;
+        in.transferTo(OutputStream.nullOutputStream());
+        return null;
     }
 }
