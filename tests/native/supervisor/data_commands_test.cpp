@@ -1,0 +1,174 @@
+// The health and fetch commands against a real loopback HTTP server.
+#include <gtest/gtest.h>
+
+#include "loopback_http_server.hpp"
+#include "supervisor/control_commands.hpp"
+#include "supervisor/data_commands.hpp"
+#include "test_support.hpp"
+
+namespace kav {
+namespace {
+using namespace std::chrono_literals;
+using test::CannedReply;
+using test::make_call;
+
+using Command = awaitable<void> (*)(wv::Invocation, DataBridgeSettings);
+
+test::Answer call(Command command, std::string name, nlohmann::json args, DataBridgeSettings settings = {}) {
+  auto pending = make_call(std::move(name), std::move(args));
+  runtime::spawn_detached(command(std::move(pending.invocation), settings));
+  if (pending.answer.wait_for(40s) != std::future_status::ready) throw std::runtime_error("no answer");
+  return pending.answer.get();
+}
+
+TEST(FetchCommands, AnswersAndErrorsAgainstALoopbackServer) {
+  test::LoopbackHttpServer server([](const std::string& target) -> CannedReply {
+    if (target == "/one/v1/models") return {200, "application/json", R"({"object":"list","data":[{"id":"m1","b":2,"a":1}]})"};
+    if (target == "/nodata/v1/models") return {200, "application/json", R"({"object":"list"})"};
+    if (target == "/notarray/v1/models") return {200, "application/json", R"({"data":{"id":"m1"}})"};
+    if (target == "/missing/v1/models") return {404, "text/plain", "Not Found"};
+    if (target == "/broken/v1/savings") return {500, "application/json", R"({ "error" : "boom", "code" : 500 })"};
+    if (target == "/one/v1/info") return {200, "application/json", "{\"z\": [1, 2], \"A\": null, \"a\": {\"y\": 1, \"x\": \"\\u00e9\"}}"};
+    if (target == "/one/v1/agents") return {200, "application/json", "[ ]"};
+    if (target == "/text/v1/info") return {200, "text/plain", "hello"};
+    if (target == "//v1/agents") return {200, "application/json", R"(["slash"])"};
+    return {404, "text/plain", "unexpected " + target};
+  });
+  const auto base = server.base_url();
+  struct Case {
+    Command command;
+    const char* name;
+    std::string api_url;
+    bool ok;
+    std::string payload;  // compact JSON of the answer or the rejection
+  };
+  const Case cases[] = {
+      {fetch_models, "fetch_models", base + "/one", true, R"([{"a":1,"b":2,"id":"m1"}])"},
+      {fetch_models, "fetch_models", base + "/nodata", true, "[]"},
+      {fetch_models, "fetch_models", base + "/notarray", true, "[]"},
+      {fetch_models, "fetch_models", base + "/missing", false, R"("Failed to parse models response")"},
+      {fetch_savings, "fetch_savings", base + "/broken", true, R"({"code":500,"error":"boom"})"},
+      {fetch_server_info, "fetch_server_info", base + "/one", true, "{\"A\":null,\"a\":{\"x\":\"\xC3\xA9\",\"y\":1},\"z\":[1,2]}"},
+      {fetch_agents, "fetch_agents", base + "/one", true, "[]"},
+      {fetch_agents, "fetch_agents", base + "/", true, R"(["slash"])"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.api_url);
+    const auto answer = call(c.command, c.name, {{"apiUrl", c.api_url}});
+    EXPECT_EQ(answer.ok, c.ok);
+    EXPECT_EQ(answer.payload.dump(), c.payload);
+  }
+
+  const auto text = call(fetch_server_info, "fetch_server_info", {{"apiUrl", base + "/text"}});
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.payload.get<std::string>().rfind("Failed to parse response: ", 0), 0u) << text.payload;
+}
+
+TEST(FetchCommands, EmptyBaseUsesTheLoopbackPort) {
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply {
+    return {200, "application/json", R"({"data":[1]})"};
+  });
+  DataBridgeSettings settings;
+  settings.port = server.port();
+  const auto answer = call(fetch_models, "fetch_models", {{"apiUrl", ""}}, settings);
+  EXPECT_TRUE(answer.ok);
+  EXPECT_EQ(server.targets(), std::vector<std::string>{"/v1/models"});
+  EXPECT_EQ(fetch_url("", "/v1/models", 8000), "http://127.0.0.1:8000/v1/models");
+}
+
+TEST(FetchCommands, BadArgumentsAreRejectedWithoutARequest) {
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {}; });
+  DataBridgeSettings settings;
+  settings.port = server.port();
+  const auto missing = call(fetch_models, "fetch_models", nlohmann::json::object(), settings);
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.payload, "invalid args `apiUrl` for command `fetch_models`: command fetch_models missing required key apiUrl");
+  const auto number = call(fetch_agents, "fetch_agents", {{"apiUrl", 8000}}, settings);
+  EXPECT_FALSE(number.ok);
+  EXPECT_NE(number.payload.get<std::string>().find("`apiUrl`"), std::string::npos);
+  EXPECT_EQ(server.requests(), 0);
+}
+
+TEST(FetchCommands, RequestFailuresCarryTheirCommandsText) {
+  const auto closed_port = test::free_port();
+  struct Case {
+    Command command;
+    const char* name;
+    std::string api_url;
+    std::string prefix;
+  };
+  const Case cases[] = {
+      {fetch_server_info, "fetch_server_info", "not a url", "Failed to fetch server info: invalid URL"},
+      {fetch_models, "fetch_models", "ftp://127.0.0.1", "Failed to fetch models: invalid URL"},
+      {fetch_savings, "fetch_savings", "http://127.0.0.1:" + std::to_string(closed_port),
+       "Failed to fetch savings: error sending request for url (http://127.0.0.1:" + std::to_string(closed_port) +
+           "/v1/savings): Connection refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.api_url);
+    const auto answer = call(c.command, c.name, {{"apiUrl", c.api_url}});
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.payload.get<std::string>().rfind(c.prefix, 0), 0u) << answer.payload;
+  }
+}
+
+TEST(FetchCommands, AServerThatNeverAnswersRunsIntoTheTimeLimit) {
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.never_answer = true}; });
+  DataBridgeSettings settings;
+  settings.fetch_time_limit = 300ms;
+  const auto answer = call(fetch_agents, "fetch_agents", {{"apiUrl", server.base_url()}}, settings);
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.payload, "Failed to fetch agents: error sending request for url (" + server.base_url() +
+                                "/v1/agents): operation timed out");
+}
+
+TEST(CheckHealth, StatusDecidesAndFailuresAnswerFalse) {
+  unsigned status = 204;
+  test::LoopbackHttpServer server([&](const std::string& target) -> CannedReply {
+    return {target == "/actuator/health" ? status : 404u, "application/json", R"({"status":"UP"})"};
+  });
+  DataBridgeSettings settings;
+  settings.port = server.port();
+  EXPECT_EQ(call(check_health, "check_health", {{"apiUrl", "ignored"}}, settings).payload, true);
+  status = 503;
+  EXPECT_EQ(call(check_health, "check_health", {}, settings).payload, false);
+  settings.port = test::free_port();
+  const auto refused = call(check_health, "check_health", {}, settings);
+  EXPECT_TRUE(refused.ok);
+  EXPECT_EQ(refused.payload, false);
+}
+
+TEST(CheckHealth, PendingCallsAgainstASilentServerDoNotStallTheRunTime) {
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.never_answer = true}; });
+  DataBridgeSettings settings;
+  settings.port = server.port();
+  settings.health_time_limit = 3s;
+  std::vector<std::future<test::Answer>> answers;
+  for (int i = 0; i < 200; ++i) {
+    auto pending = make_call("check_health");
+    answers.push_back(std::move(pending.answer));
+    runtime::spawn_detached(check_health(std::move(pending.invocation), settings));
+  }
+  ASSERT_TRUE(test::wait_until([&] { return server.requests() >= 50; }, 5s));
+
+  const auto backend = make_backend_handle();
+  const auto started = std::chrono::steady_clock::now();
+  auto status = make_call("get_backend_boot_status");
+  runtime::spawn_detached(get_backend_boot_status(std::move(status.invocation), backend));
+  ASSERT_EQ(status.answer.wait_for(100ms), std::future_status::ready)
+      << "status took longer than 100 ms while health calls were pending";
+  const auto elapsed = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(status.answer.get().payload.dump(), R"({"message":null,"state":"starting"})");
+  std::printf("boot status answered in %lld us with 200 health calls pending\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count()));
+
+  for (auto& answer : answers) {
+    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
+    const auto result = answer.get();
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.payload, false);
+  }
+}
+
+}  // namespace
+}  // namespace kav

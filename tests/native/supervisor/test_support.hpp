@@ -1,0 +1,101 @@
+// Helpers for the supervisor's tests: temporary folders, environment changes
+// undone at the end of a test, free loopback ports, invocations whose answer a
+// test can wait for, and running a task on the shared run time to its end.
+#pragma once
+
+#include <utility>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/webview/invocation.hpp"
+#include "runtime/runtime.hpp"
+
+namespace kav::test {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Sets or unsets variables for the lifetime of the object, then restores them.
+class ScopedEnv {
+ public:
+  ScopedEnv() = default;
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+  void set(const std::string& name, const std::string& value);
+  void unset(const std::string& name);
+
+ private:
+  void remember(const std::string& name);
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// A loopback port nothing listened on a moment ago.
+std::uint16_t free_port();
+
+// Polls `done` every 10 ms until it holds or `limit` passes; the final answer.
+bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit);
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& content, bool executable = false);
+std::vector<std::string> read_lines(const std::filesystem::path& path);
+
+// The desktop log's messages without their "[seconds] " prefix.
+std::vector<std::string> desktop_log_messages();
+
+struct Answer {
+  bool ok = false;
+  nlohmann::json payload;
+};
+
+// An invocation plus the future of its one answer.
+struct PendingCall {
+  wv::Invocation invocation;
+  std::future<Answer> answer;
+};
+PendingCall make_call(std::string name, nlohmann::json args = nlohmann::json::object());
+
+// Runs `task` on the shared run time and blocks the test thread until it ends.
+template <typename T>
+T run_to_end(awaitable<T> task) {
+  auto promise = std::make_shared<std::promise<T>>();
+  auto future = promise->get_future();
+  runtime::spawn_detached([](awaitable<T> task, std::shared_ptr<std::promise<T>> promise) -> awaitable<void> {
+    try {
+      if constexpr (std::is_void_v<T>) {
+        co_await std::move(task);
+        promise->set_value();
+      } else {
+        promise->set_value(co_await std::move(task));
+      }
+    } catch (...) {
+      promise->set_exception(std::current_exception());
+    }
+  }(std::move(task), promise));
+  return future.get();
+}
+
+// True while a process with this id exists (zombies count as gone).
+bool process_alive(long pid);
+
+// Ids of live processes whose command line mentions `needle`.
+std::vector<long> processes_mentioning(const std::string& needle);
+
+}  // namespace kav::test
