@@ -3,31 +3,19 @@
 #include <string_view>
 
 #include "context/application_context.hpp"
-#include "platform/webview/command_authority.hpp"
+#include "context/permissions/command_authority.hpp"
 
 namespace kav::wv {
 namespace {
 
-constexpr std::string_view PLUGIN_PREFIX = "plugin:";
-
-void route_plugin_command(AppHandle& app, const std::vector<Plugin>& plugins, Invocation call) {
-  auto allowed = check_command_authority(app.context().permissions, call.name(), call.window_label());
-  if (!allowed) {
-    call.reject(allowed.error());
-    return;
+void route_plugin_command(AppHandle& app, const std::vector<Plugin>& plugins,
+                          const permissions::AuthorityDecision& decision, Invocation call) {
+  for (const Plugin& plugin : plugins) {
+    if (plugin.name != decision.plugin || !plugin.handle_command) continue;
+    if (plugin.handle_command(app, decision.command, call)) return;
+    break;
   }
-  // "plugin:<name>|<command>"
-  std::string_view rest = std::string_view(call.name()).substr(PLUGIN_PREFIX.size());
-  auto bar = rest.find('|');
-  if (bar != std::string_view::npos) {
-    std::string plugin_name(rest.substr(0, bar));
-    std::string command(rest.substr(bar + 1));
-    for (const Plugin& plugin : plugins) {
-      if (plugin.name != plugin_name || !plugin.handle_command) continue;
-      if (plugin.handle_command(app, command, call)) return;
-      break;
-    }
-  }
+  // Granted, but no registered plug-in provides it (autostart, updater, ...).
   call.reject(command_not_found_text(call.name()));
 }
 
@@ -35,9 +23,20 @@ void route_plugin_command(AppHandle& app, const std::vector<Plugin>& plugins, In
 
 void route_invocation(AppHandle& app, const std::vector<Plugin>& plugins,
                       const InvokeHandler& handler, Invocation call) {
-  if (std::string_view(call.name()).starts_with(PLUGIN_PREFIX)) {
-    route_plugin_command(app, plugins, std::move(call));
-    return;
+  permissions::Caller caller{.window_label = call.window_label(),
+                             .webview_label = call.window_label(),
+                             .local_origin = true,
+                             .remote_url = {}};
+  auto decision = permissions::decide_command(app.context().permissions.resolved, call.name(), caller);
+  switch (decision.route) {
+    case permissions::AuthorityDecision::Route::refused:
+      call.reject(decision.refusal);
+      return;
+    case permissions::AuthorityDecision::Route::plugin:
+      route_plugin_command(app, plugins, decision, std::move(call));
+      return;
+    case permissions::AuthorityDecision::Route::application:
+      break;
   }
   // Keep the channel alive across the handler, so that "not handled" answers
   // with the not-found text rather than the dropped-call text.

@@ -1,0 +1,170 @@
+// Single instance through an abstract Unix socket named after the application
+// identifier and the user id. It needs no session bus and vanishes with the
+// process. Abstract sockets have no file permissions, so every hand-over is
+// checked against the peer's user id.
+#include <errno.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include <fmt/format.h>
+#include <glib-unix.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/webview/single_instance_channel.hpp"
+
+namespace kav::wv {
+namespace {
+
+constexpr std::size_t MAX_MESSAGE_BYTES = 256 * 1024;
+constexpr int CLAIM_ATTEMPTS = 20;
+constexpr std::chrono::milliseconds CLAIM_RETRY_PAUSE{50};
+
+int listening_fd = -1;
+HandOverReceiver receiver;
+
+sockaddr_un slot_address(const std::string& identifier, socklen_t& length) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string name = fmt::format("{}-si-{}", identifier, getuid());
+  name = name.substr(0, sizeof(address.sun_path) - 2);
+  std::memcpy(address.sun_path + 1, name.data(), name.size());  // sun_path[0] = 0: abstract
+  length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+  return address;
+}
+
+// One connection of a later copy: read until it closes, then hand over.
+struct Connection {
+  int fd;
+  std::string data;
+};
+
+gboolean on_connection_readable(gint fd, GIOCondition, gpointer user_data) {
+  auto* connection = static_cast<Connection*>(user_data);
+  char buffer[4096];
+  ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n < 0 && (errno == EAGAIN || errno == EINTR)) return G_SOURCE_CONTINUE;
+  if (n > 0 && connection->data.size() + static_cast<std::size_t>(n) <= MAX_MESSAGE_BYTES) {
+    connection->data.append(buffer, static_cast<std::size_t>(n));
+    return G_SOURCE_CONTINUE;
+  }
+  if (n == 0) {
+    auto message = nlohmann::json::parse(connection->data, nullptr, false);
+    std::vector<std::string> args;
+    std::string cwd;
+    if (message.is_object()) {
+      if (message["args"].is_array()) {
+        for (const auto& arg : message["args"]) {
+          if (arg.is_string()) args.push_back(arg.get<std::string>());
+        }
+      }
+      if (message["cwd"].is_string()) cwd = message["cwd"].get<std::string>();
+    }
+    if (receiver) receiver(std::move(args), std::move(cwd));
+  }
+  close(fd);
+  delete connection;
+  return G_SOURCE_REMOVE;
+}
+
+gboolean on_listener_readable(gint fd, GIOCondition, gpointer) {
+  int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (client < 0) return G_SOURCE_CONTINUE;
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
+    close(client);  // another user's process: not a copy of ours
+    return G_SOURCE_CONTINUE;
+  }
+  g_unix_fd_add(client, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_connection_readable,
+                new Connection{client, {}});
+  return G_SOURCE_CONTINUE;
+}
+
+bool send_all(int fd, const std::string& text) {
+  std::size_t sent = 0;
+  while (sent < text.size()) {
+    ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// True when the running copy took the message.
+bool hand_over(const sockaddr_un& address, socklen_t length, const std::string& message) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  bool done = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+              send_all(fd, message);
+  close(fd);
+  return done;
+}
+
+}  // namespace
+
+Expected<InstanceRole> claim_single_instance(const std::string& identifier,
+                                             const std::vector<std::string>& args,
+                                             const std::string& cwd, HandOverReceiver on_hand_over) {
+  socklen_t length = 0;
+  sockaddr_un address = slot_address(identifier, length);
+  std::string message = nlohmann::json{{"args", args}, {"cwd", cwd}}.dump(
+      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+
+  // Bounded: a copy that is just ending may hold the name for a moment.
+  int last_error = 0;
+  for (int attempt = 0; attempt < CLAIM_ATTEMPTS; ++attempt) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return error_text(fmt::format("single instance: {}", std::strerror(errno)));
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 && listen(fd, 16) == 0) {
+      listening_fd = fd;
+      receiver = std::move(on_hand_over);
+      g_unix_fd_add(fd, G_IO_IN, on_listener_readable, nullptr);
+      return InstanceRole::Primary;
+    }
+    last_error = errno;
+    close(fd);
+    if (last_error != EADDRINUSE) break;
+    if (hand_over(address, length, message)) return InstanceRole::Secondary;
+    std::this_thread::sleep_for(CLAIM_RETRY_PAUSE);
+  }
+  return error_text(fmt::format("single instance: {}", std::strerror(last_error)));
+}
+
+void release_single_instance() {
+  if (listening_fd >= 0) {
+    close(listening_fd);
+    listening_fd = -1;
+  }
+}
+
+std::vector<std::string> process_arguments() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args;
+  std::size_t start = 0;
+  while (start < all.size()) {
+    std::size_t end = all.find('\0', start);
+    if (end == std::string::npos) end = all.size();
+    args.emplace_back(all, start, end - start);
+    start = end + 1;
+  }
+  if (!args.empty()) args.erase(args.begin());  // the program itself
+  return args;
+}
+
+std::string current_folder() {
+  gchar* folder = g_get_current_dir();
+  std::string out(folder);
+  g_free(folder);
+  return out;
+}
+
+}  // namespace kav::wv
