@@ -76,6 +76,7 @@ public final class Exchanges implements HttpHandler {
             Reply scripted = control.scripted(req.method, req.path);
             if (scripted != null) return scripted;
             Router.Match m = router.find(req.method, req.path);
+            if (m.handler() == null && req.method.equals("HEAD")) m = router.find("GET", req.path);
             if (m.handler() != null) {
                 req.params = m.params();
                 return m.handler().handle(req);

@@ -17,6 +17,9 @@ public final class Main {
     private Main() {}
 
     public static void main(String[] args) throws Exception {
+        // The JDK's HTTP server logs warnings to standard error; the
+        // supervisor's tests count our standard error bytes exactly.
+        System.setProperty("jdk.system.logger.level", "OFF");
         int port = 8000;
         Integer ollamaPort = null;
         String logFile = System.getProperty("logging.file.name");

@@ -74,9 +74,12 @@ public final class WebRoot {
     private static byte[] load(String path) throws IOException {
         if (path.endsWith("/")) return null;
         java.net.URL url = WebRoot.class.getResource(ROOT + path);
+        if (url == null) return null;
+        java.net.URLConnection conn = url.openConnection();
         // A jar lookup of "dir" also finds the folder entry "dir/": not a file.
-        if (url == null || url.toString().endsWith("/")) return null;
-        try (InputStream in = url.openStream()) {
+        if (conn instanceof java.net.JarURLConnection jar && jar.getJarEntry().isDirectory()) return null;
+        if (url.getProtocol().equals("file") && new java.io.File(url.getPath()).isDirectory()) return null;
+        try (InputStream in = conn.getInputStream()) {
             return in.readAllBytes();
         }
     }
