@@ -1,3 +1,5 @@
+import type { Approval } from '../../lib/api';
+
 export interface ApprovalTierStyle {
   label: string;
   color: string;
@@ -30,7 +32,8 @@ export function approvalTierStyle(tier: string): ApprovalTierStyle {
     : approvalTiers.medium;
 }
 
-export interface ApprovalRequest {
+/** An agent action waiting for the user's decision. */
+export interface ApprovalRequest extends Approval {
   id: string;
   action_type: string;
   tier: string;

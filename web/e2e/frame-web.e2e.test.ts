@@ -1,0 +1,148 @@
+// The frame as a plain web page served by the stand-in: the banner follows
+// the server going away and coming back, every route opens from the side
+// bar, an unknown path shows nothing, and a narrow window gets a floating
+// side bar.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { launchBrowser, newContext, startupPageSeen, type PageOptions } from './support/browser';
+import { eventually, triggerHealthCheck, watchPageErrors } from './support/page-watch';
+import { Standin } from './support/standin';
+
+describe('the frame as a plain web page', () => {
+  let standin: Standin;
+  let browser: Browser;
+  let context: BrowserContext | undefined;
+
+  beforeAll(async () => {
+    standin = await Standin.start();
+    browser = await launchBrowser();
+  });
+
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+    if (!standin.running) await standin.restart();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await standin?.stop();
+  });
+
+  async function webPage(options: PageOptions = {}, items = startupPageSeen): Promise<Page> {
+    context = await newContext(browser, { storage: { origin: standin.baseUrl, items }, ...options });
+    return context.newPage();
+  }
+
+  const bannerShown = (page: Page) => page.getByText('Cannot connect to backend').isVisible();
+
+  it('shows the banner when the server stops and clears it when the server is back', async () => {
+    const page = await webPage();
+    await page.goto(`${standin.baseUrl}/`);
+    await page.getByRole('navigation').waitFor();
+    expect(await bannerShown(page)).toBe(false);
+
+    await standin.stop();
+    await eventually(() => triggerHealthCheck(page), () => bannerShown(page));
+    await page.getByRole('button', { name: 'Copy command' }).waitFor();
+
+    await standin.restart();
+    await eventually(() => triggerHealthCheck(page), async () => !(await bannerShown(page)));
+  });
+
+  it('counts a server whose /health fails but whose connectors answer as reachable', async () => {
+    await standin.scriptRoute({ method: 'GET', path: '/health', status: 503, body: '{"detail":"down"}' });
+    try {
+      const page = await webPage();
+      await page.goto(`${standin.baseUrl}/`);
+      await page.getByRole('navigation').waitFor();
+      await triggerHealthCheck(page);
+      await page.waitForTimeout(500);
+      expect(await bannerShown(page)).toBe(false);
+    } finally {
+      await standin.resetRoutes();
+    }
+  });
+
+  it('opens every route from the side bar and marks the open one', async () => {
+    const page = await webPage();
+    const problems = watchPageErrors(page);
+    await page.goto(`${standin.baseUrl}/`);
+    const nav = page.getByRole('navigation');
+    const routes: Array<[string, string, string]> = [
+      ['Dashboard', '/dashboard', 'Dashboard'],
+      ['Data Sources', '/data-sources', 'Data Sources'],
+      ['Agents', '/agents', 'Agents'],
+      ['Logs', '/logs', 'Logs'],
+      ['Settings', '/settings', 'Settings'],
+      ['Get Started', '/get-started', 'Kavelund'],
+    ];
+    for (const [label, path, heading] of routes) {
+      await nav.getByRole('button', { name: label }).click();
+      await page.waitForURL((url) => url.pathname === path);
+      await page.getByRole('heading', { name: heading, exact: true }).waitFor();
+      expect(await nav.locator('[aria-current="page"]').textContent()).toBe(label);
+    }
+    await nav.getByRole('button', { name: 'Chat' }).click();
+    await page.waitForURL((url) => url.pathname === '/');
+    expect(await nav.locator('[aria-current="page"]').textContent()).toBe('Chat');
+    expect(problems.errors).toEqual([]);
+  });
+
+  it('shows neither frame nor page at a path that no route names', async () => {
+    const page = await webPage();
+    await page.goto(`${standin.baseUrl}/no-such-page`);
+    await page.waitForFunction(() => document.readyState === 'complete');
+    await page.waitForTimeout(300);
+    expect(await page.getByRole('navigation').count()).toBe(0);
+    expect(await page.getByTestId('sidebar').count()).toBe(0);
+    expect(await page.locator('main').count()).toBe(0);
+  });
+
+  it('floats the side bar over a narrow window and closes it from the dimmed page', async () => {
+    const page = await webPage({ viewport: { width: 600, height: 800 } });
+    await page.goto(`${standin.baseUrl}/`);
+    const sidebar = page.getByTestId('sidebar');
+    await sidebar.waitFor();
+    expect(await sidebar.evaluate((el) => getComputedStyle(el).position)).toBe('fixed');
+    const dim = page.getByTestId('sidebar-dim');
+    expect(await dim.isVisible()).toBe(true);
+
+    await dim.click({ position: { x: 580, y: 400 } });
+    await page.getByRole('button', { name: 'Open sidebar' }).waitFor();
+    expect(await sidebar.getAttribute('data-open')).toBe('false');
+    expect(await dim.count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Open sidebar' }).click();
+    await page.getByTestId('sidebar-dim').waitFor();
+  });
+
+  it('keeps the side bar in the row of a wide window, with no dimming layer', async () => {
+    const page = await webPage();
+    await page.goto(`${standin.baseUrl}/`);
+    const sidebar = page.getByTestId('sidebar');
+    await sidebar.waitFor();
+    expect(await sidebar.evaluate((el) => getComputedStyle(el).position)).toBe('relative');
+    expect(await page.getByTestId('sidebar-dim').isVisible()).toBe(false);
+  });
+
+  it('answers Ctrl+K, Ctrl+N and ignores Ctrl+Shift+K', async () => {
+    const page = await webPage();
+    await page.goto(`${standin.baseUrl}/`);
+    await page.getByRole('navigation').waitFor();
+    const palette = page.getByRole('dialog', { name: 'Model palette' });
+
+    await page.keyboard.press('Control+k');
+    await palette.waitFor();
+    await page.keyboard.press('Control+k');
+    await palette.waitFor({ state: 'detached' });
+    await page.keyboard.press('Control+Shift+K');
+    await page.waitForTimeout(200);
+    expect(await palette.count()).toBe(0);
+
+    expect(await page.getByText('No conversations yet').isVisible()).toBe(true);
+    await page.keyboard.press('Control+n');
+    await page.getByTestId('conversation-list').getByText('New chat', { exact: true }).waitFor();
+    expect(await page.getByText('No conversations yet').count()).toBe(0);
+  });
+});

@@ -1,0 +1,80 @@
+import { useCallback, useState } from 'react';
+import { Route, Routes } from 'react-router';
+import { AgentsPage } from './features/agents/AgentsPage';
+import { ChatRoute } from './features/chat/ChatRoute';
+import { DashboardPage } from './features/dashboard/DashboardPage';
+import { DataSourcesPage } from './features/data-sources/DataSourcesPage';
+import { AppLayout } from './features/frame/AppLayout';
+import { ToastHost } from './features/frame/ToastHost';
+import { useModelList } from './features/frame/use-model-list';
+import { useOverlayImport } from './features/frame/use-overlay-import';
+import { useSavingsSync } from './features/frame/use-savings-sync';
+import { HealthReportContext, useServerDataReload } from './features/frame/use-server-data-reload';
+import { useServerInfo } from './features/frame/use-server-info';
+import { useShortcuts } from './features/frame/use-shortcuts';
+import { useThemeClass } from './features/frame/use-theme-class';
+import { LogsPage } from './features/logs/LogsPage';
+import { OptInModal } from './features/optin/OptInModal';
+import { ModelPalette } from './features/palette/ModelPalette';
+import { SettingsPage } from './features/settings/SettingsPage';
+import { UpdateBanner } from './features/update/UpdateBanner';
+import { GetStartedPage } from './features/welcome/GetStartedPage';
+import { useAppStore } from './store';
+
+const STARTUP_PAGE_SEEN_KEY = 'Kavelund-startup-page-seen';
+
+function readStartupPageSeen(): boolean {
+  try {
+    return Boolean(localStorage.getItem(STARTUP_PAGE_SEEN_KEY));
+  } catch {
+    return false;
+  }
+}
+
+export function App() {
+  const [startupPageSeen, setStartupPageSeen] = useState(readStartupPageSeen);
+  const commandPaletteOpen = useAppStore((s) => s.commandPaletteOpen);
+  const optInModalOpen = useAppStore((s) => s.optInModalOpen);
+  const { reloadToken, reportHealth, reportLoad } = useServerDataReload();
+
+  useThemeClass();
+  useOverlayImport();
+  useModelList(reloadToken, reportLoad);
+  useServerInfo(reloadToken, reportLoad);
+  useSavingsSync();
+  useShortcuts();
+
+  const dismissStartupPage = useCallback(() => {
+    setStartupPageSeen(true);
+    try {
+      localStorage.setItem(STARTUP_PAGE_SEEN_KEY, '1');
+    } catch (error) {
+      // The page still counts as seen for this session.
+      console.error('[App] Failed to store the welcome page as seen', error);
+    }
+  }, []);
+
+  const welcome = <GetStartedPage onDismiss={dismissStartupPage} />;
+
+  return (
+    <>
+      <UpdateBanner />
+      <HealthReportContext.Provider value={reportHealth}>
+        <Routes>
+          <Route element={<AppLayout />}>
+            <Route index element={startupPageSeen ? <ChatRoute /> : welcome} />
+            <Route path="dashboard" element={<DashboardPage />} />
+            <Route path="settings" element={<SettingsPage />} />
+            <Route path="get-started" element={welcome} />
+            <Route path="data-sources" element={<DataSourcesPage />} />
+            <Route path="agents" element={<AgentsPage />} />
+            <Route path="logs" element={<LogsPage />} />
+          </Route>
+        </Routes>
+      </HealthReportContext.Provider>
+      <ToastHost />
+      {commandPaletteOpen && <ModelPalette />}
+      {optInModalOpen && <OptInModal onClose={() => useAppStore.getState().setOptInModalOpen(false)} />}
+    </>
+  );
+}
