@@ -49,3 +49,27 @@ export function invokeCommand<T = unknown>(name: string, args: CommandArgs = {})
 export function pluginCommandName(plugin: string, command: string): string {
   return `plugin:${plugin}|${command}`;
 }
+
+/**
+ * A progress channel for a command: its `{__channel: id}` marker travels in
+ * the command's arguments, and messages the program posts for that id reach
+ * `onMessage` until the channel is closed.
+ */
+export interface Channel {
+  readonly marker: { __channel: number };
+  close(): void;
+}
+
+const channels = new Map<number, (message: unknown) => void>();
+let nextChannelId = 1;
+
+export function openChannel(onMessage: (message: unknown) => void): Channel {
+  const id = nextChannelId++;
+  channels.set(id, onMessage);
+  return { marker: { __channel: id }, close: () => channels.delete(id) };
+}
+
+/** Hands a message posted by the program to its channel; unknown ids are dropped. */
+export function deliverChannelMessage(id: number, message: unknown): void {
+  channels.get(id)?.(message);
+}
