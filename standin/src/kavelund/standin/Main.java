@@ -37,13 +37,14 @@ public final class Main {
         // about requests can land between them in a shared log file.
         StartupOutput.emit(sw);
 
-        if (sw.silent) {
-            new SilentListener(port).run();
-            return;
-        }
-        HttpServer server;
         try {
-            server = startServer(port, sw, log, ollamaPort);
+            if (sw.silent) {
+                SilentListener.start(port);
+                log.line("Silent mode: connections on port " + port + " are accepted and never answered");
+            } else {
+                HttpServer server = startServer(port, sw, log, ollamaPort);
+                log.line("Stand-in ready on http://127.0.0.1:" + server.getAddress().getPort());
+            }
         } catch (BindException e) {
             if (sw.exitCode != null) {
                 exitLater(sw);
@@ -54,7 +55,6 @@ public final class Main {
             System.exit(1);
             return;
         }
-        log.line("Stand-in ready on http://127.0.0.1:" + server.getAddress().getPort());
         if (sw.exitCode != null) exitLater(sw);
     }
 

@@ -60,6 +60,8 @@ public final class ServerBehaviourTest {
         for (Bad b : List.of(
                 new Bad("POST", "/v1/models/pull", "{\"model\":", 400),
                 new Bad("POST", "/v1/settings/network", "[1,2]", 400),
+                new Bad("POST", "/v1/settings/network", "[".repeat(100_000), 400),
+                new Bad("POST", "/v1/settings/network", "{\"allow_internet\":true} trailing", 400),
                 new Bad("POST", "/v1/settings/network", "{\"allow_internet\":\"yes\"}", 422),
                 new Bad("POST", "/api/research", "{}", 422),
                 new Bad("POST", "/v1/agents/coordinate", "{\"request\":", 400),

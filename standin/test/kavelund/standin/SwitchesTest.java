@@ -87,6 +87,11 @@ public final class SwitchesTest {
             check.equal(3, p.process.exitValue(), "exit code");
             check.equal(100, p.stderr().length, "stderr written before the exit");
         }
+        var silentEnv = Map.of("STANDIN_SILENT", "1", "STANDIN_EXIT_CODE", "4", "STANDIN_EXIT_AFTER_MS", "300");
+        try (StandinProcess p = StandinProcess.start(args, silentEnv)) {
+            check.that(p.process.waitFor(20, TimeUnit.SECONDS), "silent server exits too");
+            check.equal(4, p.process.exitValue(), "silent exit code");
+        }
         try (StandinProcess p = StandinProcess.start(args, Map.of("STANDIN_EXIT_CODE", "0"))) {
             check.that(p.process.waitFor(20, TimeUnit.SECONDS), "exits at once");
             check.equal(0, p.process.exitValue(), "exit code 0");
