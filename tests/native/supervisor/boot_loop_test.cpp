@@ -1,0 +1,180 @@
+// Whole boots with real server processes: the Java stand-in where the server's
+// behaviour matters, a scripted fake launcher where exact output does.
+#include <signal.h>
+
+#include "boot_fixture.hpp"
+#include "loopback_http_server.hpp"
+#include "supervisor/backend_process.hpp"
+#include "supervisor/boot_loop.hpp"
+#include "supervisor/control_commands.hpp"
+
+namespace kav {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::read_file;
+
+class Boot : public test::BootFixture {};
+
+std::string status_json(const BackendHandle& handle) {
+  return boot_status_json(test::run_to_end(read_boot_status(handle)));
+}
+
+TEST_F(Boot, AServerAlreadyAnsweringIsAdoptedWithoutASpawn) {
+  test::LoopbackHttpServer server(
+      [](const std::string& target) -> test::CannedReply {
+        return {target == "/actuator/health" ? 200u : 404u, "application/json", R"({"status":"UP"})"};
+      },
+      port_);
+  auto handle = make_handle(10s);
+  EXPECT_TRUE(test::run_to_end(run_backend_boot(handle)));
+  EXPECT_EQ(status_json(handle), R"({"state":"ready","message":null})");
+  EXPECT_EQ(log(), (std::vector<std::string>{"Backend boot retry loop started", "Backend health check succeeded",
+                                             "Backend boot marked READY"}));
+  EXPECT_EQ(held_child_id(handle), -1);
+  // The exit leaves a server that was not ours alone (it keeps answering).
+  test::run_to_end(stop_backend_on_exit(handle));
+  const auto requests = server.requests();
+  EXPECT_TRUE(test::run_to_end(wait_for_backend_health(backend_health_url(port_), 1s, 300ms, 50ms)));
+  EXPECT_GT(server.requests(), requests);
+}
+
+TEST_F(Boot, FirstSpawnStagesStartsWithTheCommandLineAndTurnsReady) {
+  ship_standin();
+  env_.set("STANDIN_HEALTHY_AFTER_MS", "500");
+  auto handle = make_handle(30s);
+  EXPECT_EQ(status_json(handle), R"({"state":"starting","message":null})");
+  ASSERT_TRUE(test::run_to_end(run_backend_boot(handle)));
+  EXPECT_EQ(status_json(handle), R"({"state":"ready","message":null})");
+
+  const fs::path data = local_ / "Kavelund";
+  const fs::path server_log = data / "logs" / "kavelund-backend.log";
+  EXPECT_TRUE(log_has_in_order({
+      "Backend boot retry loop started",
+      "Backend spawn attempt 1",
+      "Staging sidecar from " + shipped_.string() + " to " + staged_.string(),
+      "Sidecar staged successfully in LocalAppData",
+      "Backend spawn requested. java=" + (staged_ / "jre/bin/java").string() +
+          " jar=" + (staged_ / "backend.jar").string() + " work_dir=" + data.string() +
+          " log_file=" + server_log.string(),
+      "Backend process spawn succeeded",
+      "Backend health check succeeded",
+      "Backend boot marked READY",
+  })) << testing::PrintToString(log());
+  EXPECT_EQ(log_count("Backend spawn attempt 1"), 1);
+
+  const long pid = held_child_id(handle);
+  ASSERT_GT(pid, 0);
+  std::string cmdline = read_file("/proc/" + std::to_string(pid) + "/cmdline");
+  std::replace(cmdline.begin(), cmdline.end(), '\0', '\n');
+  EXPECT_EQ(cmdline, (staged_ / "jre/bin/java").string() + "\n-Dspring.profiles.active=embedded\n" +
+                         "-Dlogging.file.name=" + server_log.string() + "\n-jar\n" +
+                         (staged_ / "backend.jar").string() + "\n--server.port=" + std::to_string(port_) + "\n");
+  EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(pid) + "/cwd"), data);
+  // The server was told to log into the same file the capture appends to.
+  EXPECT_NE(read_file(server_log).find("STAND-IN"), std::string::npos);
+
+  test::run_to_end(stop_backend_on_exit(handle));
+  EXPECT_FALSE(test::process_alive(pid));
+  EXPECT_EQ(held_child_id(handle), -1);
+  EXPECT_EQ(status_json(handle), R"({"state":"ready","message":null})");
+}
+
+TEST_F(Boot, AServerThatExitsIsReportedWithItsTailAndStartedAgainInTheSameCycle) {
+  ship_standin();
+  env_.set("STANDIN_NEVER_HEALTHY", "1");
+  env_.set("STANDIN_STDERR_BYTES", "20");
+  env_.set("STANDIN_STDERR_INVALID_UTF8", "1");
+  env_.set("STANDIN_EXIT_CODE", "3");
+  env_.set("STANDIN_EXIT_AFTER_MS", "300");
+  auto handle = make_handle(4s);
+  const auto booted = test::run_to_end(run_backend_boot(handle));
+  ASSERT_FALSE(booted);
+  EXPECT_EQ(booted.error(), "Backend failed to start within 3 minutes. Check logs for details.");
+  EXPECT_TRUE(log_has_in_order({
+      "Backend spawn attempt 1",
+      "Backend process spawn succeeded",
+      "Backend process exited with status: exit code: 3",
+      "Backend stderr tail: 0123456789abcdef0123\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+      "Backend spawn attempt 2",
+      "Backend process spawn succeeded",
+  })) << testing::PrintToString(log());
+  EXPECT_EQ(log().back(), "Backend boot marked FAILED (Cannot connect to backend)");
+  // The stored tail keeps the raw bytes of every child; the staging ran once.
+  EXPECT_EQ(log_count("Sidecar staged successfully in LocalAppData"), 1);
+}
+
+TEST_F(Boot, ANeverHealthyServerIsStoppedAtTheDeadline) {
+  ship_standin();
+  const auto pid_file = temp_.path() / "server.pid";
+  env_.set("STANDIN_NEVER_HEALTHY", "1");
+  env_.set("STANDIN_PID_FILE", pid_file.string());
+  auto handle = make_handle(3s);
+  const auto booted = test::run_to_end(run_backend_boot(handle));
+  ASSERT_FALSE(booted);
+  EXPECT_EQ(booted.error(), "Backend failed to start within 3 minutes. Check logs for details.");
+  EXPECT_EQ(status_json(handle), R"({"state":"failed","message":"Cannot connect to backend"})");
+  EXPECT_EQ(held_child_id(handle), -1);
+  // A running, unhealthy child is probed again, never started twice.
+  EXPECT_EQ(log_count("Backend spawn attempt 2"), 0);
+  const auto lines = log();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2],
+            "Backend boot failed after retries: Backend failed to start within 3 minutes. Check logs for details.");
+  const long pid = std::stol(read_file(pid_file));
+  EXPECT_FALSE(test::process_alive(pid));
+}
+
+TEST_F(Boot, NoSidecarAnywhereFailsEveryAttempt) {
+  auto handle = make_handle(1s);
+  const auto booted = test::run_to_end(run_backend_boot(handle));
+  ASSERT_FALSE(booted);
+  EXPECT_EQ(booted.error(), "Bundled sidecar not found in application resources");
+  const auto lines = log();
+  const auto attempts = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("Backend spawn attempt ", 0) == 0 && line.find("failed") == std::string::npos;
+  });
+  EXPECT_GE(attempts, 2);
+  EXPECT_EQ(log_count("Backend spawn attempt failed: Bundled sidecar not found in application resources"), attempts);
+  EXPECT_EQ(log().back(), "Backend boot marked FAILED (Cannot connect to backend)");
+  EXPECT_EQ(status_json(handle), R"({"state":"failed","message":"Cannot connect to backend"})");
+}
+
+TEST_F(Boot, TwentyThousandStderrBytesKeepTheNewestInTheTailAndAllInTheServerLog) {
+  ship_fake_launcher();
+  std::string bytes(20000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 256) % 256);
+  const auto data_file = temp_.path() / "stderr.bin";
+  test::write_file(data_file, bytes);
+  env_.set("KAV_FAKE_STDERR", data_file.string());
+
+  auto handle = make_handle(10s);
+  ASSERT_TRUE(test::run_to_end(spawn_backend_process(handle)));
+  const auto server_log = local_ / "Kavelund/logs/kavelund-backend.log";
+  ASSERT_TRUE(test::wait_until([&] { return fs::exists(server_log) && fs::file_size(server_log) >= 20000; }, 10s));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(read_file(server_log), bytes);
+  const auto tail = test::run_to_end([](BackendHandle handle) -> awaitable<std::string> {
+    StderrTailHolder holder;
+    {
+      auto lock = co_await handle->mutex.lock();
+      holder = handle->manager.stderr_tail;
+    }
+    auto lock = co_await holder->mutex.lock();
+    co_return std::string(holder->bytes.begin(), holder->bytes.end());
+  }(handle));
+  EXPECT_EQ(tail.size(), STDERR_TAIL_LIMIT);
+  EXPECT_EQ(tail, bytes.substr(bytes.size() - STDERR_TAIL_LIMIT));
+  test::run_to_end(stop_backend_on_exit(handle));
+}
+
+TEST(ExitStatus, DecimalOrHexadecimalByTheHighestBit) {
+  EXPECT_EQ(exit_status_text(0), "exit code: 0");
+  EXPECT_EQ(exit_status_text(3), "exit code: 3");
+  EXPECT_EQ(exit_status_text(137), "exit code: 137");
+  EXPECT_EQ(exit_status_text(0x7FFFFFFF), "exit code: 2147483647");
+  EXPECT_EQ(exit_status_text(0xC0000005), "exit code: 0xc0000005");
+}
+
+}  // namespace
+}  // namespace kav
