@@ -53,6 +53,21 @@ constexpr std::uint64_t asset_key_hash(std::string_view key) {
   return h;
 }
 
+// The slot table for keys in table order (the build step's layout): a power
+// of two at least twice the key count, linear probing.
+inline std::vector<std::uint32_t> make_asset_slots(std::span<const std::string_view> keys) {
+  if (keys.empty()) return {};
+  std::size_t size = 1;
+  while (size < keys.size() * 2) size <<= 1;
+  std::vector<std::uint32_t> slots(size, 0);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::size_t index = static_cast<std::size_t>(asset_key_hash(keys[i])) & (size - 1);
+    while (slots[index] != 0) index = (index + 1) & (size - 1);
+    slots[index] = static_cast<std::uint32_t>(i + 1);
+  }
+  return slots;
+}
+
 // Decodes one whole Brotli stream; nothing when it is corrupt or truncated.
 std::optional<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream);
 

@@ -100,16 +100,9 @@ std::vector<Entry> collect(const fs::path& dist) {
 }
 
 std::vector<std::uint32_t> slot_table(const std::vector<Entry>& entries) {
-  if (entries.empty()) return {};
-  std::size_t size = 1;
-  while (size < entries.size() * 2) size <<= 1;
-  std::vector<std::uint32_t> slots(size, 0);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::size_t index = static_cast<std::size_t>(kav::asset_key_hash(entries[i].key)) & (size - 1);
-    while (slots[index] != 0) index = (index + 1) & (size - 1);
-    slots[index] = static_cast<std::uint32_t>(i + 1);
-  }
-  return slots;
+  std::vector<std::string_view> keys;
+  for (const Entry& e : entries) keys.push_back(e.key);
+  return kav::make_asset_slots(keys);
 }
 
 std::string generate_source(const std::vector<Entry>& entries, const std::string& blob_path) {
