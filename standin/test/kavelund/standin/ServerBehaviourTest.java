@@ -97,6 +97,7 @@ public final class ServerBehaviourTest {
         check.equal(404, p.call("GET", "/v1/unknown/path").status, "API paths never fall back");
     }
 
+    @SuppressWarnings("unchecked")
     static void scripted(Check check, StandinProcess p) throws Exception {
         check.equal(200, p.call("POST", "/__standin/routes",
                 "{\"method\":\"GET\",\"path\":\"/v1/info\",\"status\":503,\"body\":\"{\\\"detail\\\":\\\"down\\\"}\"}").status,
@@ -112,6 +113,8 @@ public final class ServerBehaviourTest {
         check.equal("data: {\"a\":1}\ndata: [DONE]\n", chat.text(), "scripted chunks in order");
         check.equal("1", chat.header("x-test"), "scripted header");
         check.that(chat.header("content-type").startsWith("text/event-stream"), "chunks default to an event stream");
+        List<Object> entries = (List<Object>) p.call("GET", "/__standin/journal").json();
+        check.equal(false, Check.member(entries.get(entries.size() - 1), "closed"), "a stream read to its end is not closed");
         check.equal(200, p.call("DELETE", "/__standin/routes").status, "reset");
         check.equal(200, p.call("GET", "/v1/info").status, "built-in answer back after reset");
     }
