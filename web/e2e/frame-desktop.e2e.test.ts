@@ -106,21 +106,27 @@ describe('the frame inside the desktop window', () => {
   });
 
   it('learns the models when a cold-started server comes up, instead of staying on "Select model"', async () => {
-    await standin.stop();
-    const page = await desktopPage({ bootState: 'starting' });
-    await page.goto(`http://localhost:${standin.port}/`);
-    const label = page.getByTestId('model-label');
-    await label.waitFor();
-    await triggerHealthCheck(page);
-    expect(await label.textContent()).toBe('Select model');
+    // The desktop page comes from the program's own assets, so only the API server is cold here.
+    const api = await Standin.start();
+    await api.stop();
+    try {
+      const page = await desktopPage({ apiBase: api.baseUrl, bootState: 'starting' });
+      await page.goto(`http://localhost:${standin.port}/`);
+      const label = page.getByTestId('model-label');
+      await label.waitFor();
+      await triggerHealthCheck(page);
+      expect(await label.textContent()).toBe('Select model');
 
-    await standin.restart();
-    await setBootState(page, 'ready');
-    await eventually(
-      () => triggerHealthCheck(page),
-      async () => (await label.textContent()) !== 'Select model',
-    );
-    const models = (await (await fetch(`${standin.baseUrl}/v1/models`)).json()) as { data: Array<{ id: string }> };
-    expect(await label.textContent()).toBe(models.data[0]?.id);
+      await api.restart();
+      await setBootState(page, 'ready');
+      await eventually(
+        () => triggerHealthCheck(page),
+        async () => (await label.textContent()) !== 'Select model',
+      );
+      const models = (await (await fetch(`${api.baseUrl}/v1/models`)).json()) as { data: Array<{ id: string }> };
+      expect(await label.textContent()).toBe(models.data[0]?.id);
+    } finally {
+      await api.stop();
+    }
   });
 });

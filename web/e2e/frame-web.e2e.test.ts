@@ -81,11 +81,13 @@ describe('the frame as a plain web page', () => {
       await nav.getByRole('button', { name: label }).click();
       await page.waitForURL((url) => url.pathname === path);
       await page.getByRole('heading', { name: heading, exact: true }).waitFor();
-      expect(await nav.locator('[aria-current="page"]').textContent()).toBe(label);
+      await nav.locator('[aria-current="page"]', { hasText: label }).waitFor();
+      expect(await nav.locator('[aria-current="page"]').count()).toBe(1);
     }
     await nav.getByRole('button', { name: 'Chat' }).click();
     await page.waitForURL((url) => url.pathname === '/');
-    expect(await nav.locator('[aria-current="page"]').textContent()).toBe('Chat');
+    await nav.locator('[aria-current="page"]', { hasText: 'Chat' }).waitFor();
+    expect(await nav.locator('[aria-current="page"]').count()).toBe(1);
     expect(problems.errors).toEqual([]);
   });
 
@@ -128,7 +130,7 @@ describe('the frame as a plain web page', () => {
 
   it('answers Ctrl+K, Ctrl+N and ignores Ctrl+Shift+K', async () => {
     const page = await webPage();
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${standin.baseUrl}/logs`);
     await page.getByRole('navigation').waitFor();
     const palette = page.getByRole('dialog', { name: 'Model palette' });
 
@@ -144,5 +146,7 @@ describe('the frame as a plain web page', () => {
     await page.keyboard.press('Control+n');
     await page.getByTestId('conversation-list').getByText('New chat', { exact: true }).waitFor();
     expect(await page.getByText('No conversations yet').count()).toBe(0);
+    // A new chat is created where the user is; the page does not change.
+    expect(new URL(page.url()).pathname).toBe('/logs');
   });
 });
