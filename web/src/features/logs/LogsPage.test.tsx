@@ -32,7 +32,7 @@ describe('LogsPage', () => {
   it('counts without a singular form and colours category and message by level', () => {
     useAppStore.setState({
       logEntries: [
-        entry({ level: 'warn', category: 'model', message: 'slow' }),
+        entry({ level: 'warn' as LogEntry['level'], category: 'model', message: 'slow' }),
         entry({ level: 'trace' as LogEntry['level'], category: 'tool', message: 'odd' }),
       ],
     });

@@ -61,7 +61,7 @@ describe('GetStartedPage', () => {
     jsdom.reconfigure({ url: `http://${host}:8000/get-started` });
     renderAt();
     await settle();
-    expect(screen.getByRole('heading', { name: 'Kavelund', exact: true })).toBeInTheDocument();
+    expect(screen.getByRole('heading', { name: 'Kavelund' })).toBeInTheDocument();
     expect(screen.getByText('Desktop App', { selector: 'span' })).toBeInTheDocument();
   });
 
