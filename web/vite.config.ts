@@ -3,7 +3,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
-import { chunkGroups, orderEntryPreloads } from './build/chunks.ts';
+import { chunkGroups, emptyReactChunk, orderEntryPreloads } from './build/chunks.ts';
 import { webManifest, navigationDenylist } from './build/pwa.ts';
 import { generatedImages } from './build/images-plugin.ts';
 
@@ -12,6 +12,7 @@ export default defineConfig({
     react(),
     tailwindcss(),
     generatedImages(),
+    emptyReactChunk(),
     VitePWA({
       strategies: 'generateSW',
       injectRegister: 'script',
@@ -39,7 +40,7 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
-    include: ['src/**/*.test.{ts,tsx}'],
+    include: ['src/**/*.test.{ts,tsx}', 'build/**/*.test.ts'],
     setupFiles: ['src/test/setup.ts'],
     restoreMocks: true,
     benchmark: { include: ['bench/**/*.bench.ts'] },

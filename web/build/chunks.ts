@@ -1,3 +1,5 @@
+import type { Plugin } from 'vite';
+
 // Output chunk layout: the libraries each screen family needs live in their own
 // named chunks, so the entry stays small and a library update only invalidates
 // its own chunk in the service worker's precache.
@@ -5,9 +7,18 @@
 const nodeModule = (names: string[]): RegExp =>
   new RegExp(`[\\\\/]node_modules[\\\\/](${names.join('|')})[\\\\/]`);
 
+// The bundler's own helpers go with the first chunk the entry loads, so
+// they do not form a chunk of their own.
+const bundlerRuntime = /^\0?rolldown[\\/]runtime|rolldown-runtime/;
+
 export const chunkGroups = [
-  { name: 'react', test: nodeModule(['react', 'react-dom', 'scheduler']), priority: 40 },
-  { name: 'router', test: nodeModule(['react-router', 'cookie', 'set-cookie-parser']), priority: 30 },
+  {
+    name: 'router',
+    test: (id: string) =>
+      bundlerRuntime.test(id) ||
+      nodeModule(['react', 'react-dom', 'scheduler', 'react-router', 'cookie', 'set-cookie-parser']).test(id),
+    priority: 30,
+  },
   {
     name: 'markdown',
     test: nodeModule([
@@ -46,4 +57,19 @@ export function orderEntryPreloads(
   const rank = (dep: string): number =>
     PRELOAD_ORDER.findIndex((name) => dep.startsWith(`assets/${name}-`));
   return deps.filter((dep) => rank(dep) >= 0).sort((a, b) => rank(a) - rank(b));
+}
+
+/**
+ * The component libraries ship inside the router chunk. The react chunk
+ * stays as an empty module so the set of script names (and with it the
+ * desktop program's script hashes) keeps its usual shape.
+ */
+export function emptyReactChunk(): Plugin {
+  return {
+    name: 'kavelund-empty-react-chunk',
+    apply: 'build',
+    generateBundle() {
+      this.emitFile({ type: 'asset', name: 'react.js', source: '\n' });
+    },
+  };
 }
