@@ -11,12 +11,14 @@ namespace {
 void route_plugin_command(AppHandle& app, const std::vector<Plugin>& plugins,
                           const permissions::AuthorityDecision& decision, Invocation call) {
   for (const Plugin& plugin : plugins) {
-    if (plugin.name != decision.plugin || !plugin.handle_command) continue;
-    if (plugin.handle_command(app, decision.command, call)) return;
-    break;
+    if (plugin.name != decision.plugin) continue;
+    if (plugin.handle_command && plugin.handle_command(app, decision.command, call)) return;
+    call.reject(command_not_found_text(call.name()));
+    return;
   }
   // Granted, but no registered plug-in provides it (autostart, updater, ...).
-  call.reject(command_not_found_text(call.name()));
+  call.reject("command " + call.name() + " has no provider: the plug-in " + decision.plugin +
+              " is not part of this program");
 }
 
 }  // namespace

@@ -127,7 +127,9 @@ TEST(CommandRouter, SendsEachNameWhereItBelongs) {
   EXPECT_EQ(page.answers[2].payload, "command start_backend ended without an answer");
   EXPECT_EQ(page.answers[3].payload, "Command plugin:dialog|message not allowed by ACL");
   EXPECT_TRUE(page.answers[4].ok);
-  EXPECT_EQ(page.answers[5].payload, "command plugin:updater|check not found");
+  EXPECT_EQ(page.answers[5].payload,
+            "command plugin:updater|check has no provider: the plug-in updater is not part of "
+            "this program");
   EXPECT_EQ(page.answers[6].payload, "Command plugin:process|exit not allowed by ACL");
   EXPECT_EQ(app.exit_codes, std::vector<int>{3});
 }
