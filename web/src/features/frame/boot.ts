@@ -1,5 +1,5 @@
 // Work done once when the page's script loads, before the first render.
-import { invokeCommand, pluginCommandName } from '../../lib/bridge';
+import { openWithShell } from '../../lib/plugins';
 
 const SETTINGS_KEY = 'Kavelund-settings';
 
@@ -19,10 +19,6 @@ export function applyStoredTheme(): void {
   } catch {
     // Unreadable settings leave the system's colour scheme in charge.
   }
-}
-
-async function openWithShell(url: string): Promise<void> {
-  await invokeCommand(pluginCommandName('shell', 'open'), { path: url });
 }
 
 function isLoopbackHost(hostname: string): boolean {
