@@ -1,0 +1,137 @@
+// Start-up with real processes on a real (virtual) display: the window, the
+// single instance hand-over, and the ways the program ends.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+
+#include "process_helpers.hpp"
+
+namespace kav {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string TITLE = "ORVIK AI Rodozererazu";
+
+class Startup : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::become_subreaper(); }
+
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    home_ = fs::temp_directory_path() / ("kav-startup-" + std::to_string(getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "run");
+    fs::permissions(home_ / "run", fs::perms::owner_all);
+    env_ = {{"HOME", home_.string()},
+            {"XDG_DATA_HOME", (home_ / "data").string()},
+            {"XDG_CACHE_HOME", (home_ / "cache").string()},
+            {"XDG_CONFIG_HOME", (home_ / "config").string()},
+            {"XDG_RUNTIME_DIR", (home_ / "run").string()}};
+    // One user may run one copy: make sure no earlier copy holds the slot.
+    ASSERT_TRUE(window_ids().empty()) << "a window with the title exists before the test";
+  }
+
+  void TearDown() override {
+    // Nothing may outlive the program: the web view's helper processes end
+    // when their connection closes, so give them a moment, then stop
+    // whatever is left and fail on it.
+    test::poll_for([] { return test::live_children().empty() ? std::string("done") : std::string(); }, 3s);
+    std::vector<pid_t> left = test::live_children();
+    std::string names;
+    for (pid_t pid : left) names += " " + test::process_name(pid);
+    for (pid_t pid : left) kill(pid, SIGKILL);
+    for (pid_t pid : left) test::wait_exit(pid, 2s);
+    EXPECT_TRUE(left.empty()) << "outlived the program:" << names;
+    fs::remove_all(home_);
+  }
+
+  pid_t start_program() {
+    return test::start_process({KAV_PROGRAM}, env_, (home_ / "program.log").string());
+  }
+
+  static std::string window_ids() {
+    return test::run_capture("xdotool search --onlyvisible --name '^" + TITLE + "$' 2>/dev/null");
+  }
+
+  static std::string wait_for_window() {
+    return test::poll_for([] { return window_ids(); }, 30s);
+  }
+
+  static std::string focused_window() { return test::run_capture("xdotool getwindowfocus 2>/dev/null"); }
+
+  fs::path home_;
+  std::map<std::string, std::string> env_;
+};
+
+TEST_F(Startup, WindowAppearsWithItsTitleSizeAndMinimumAndClosingItEndsTheProgram) {
+  pid_t first = start_program();
+  ASSERT_GT(first, 0);
+  std::string window = wait_for_window();
+  ASSERT_FALSE(window.empty()) << "no window titled \"" << TITLE << "\"";
+  ASSERT_EQ(window.find('\n'), std::string::npos) << "more than one window: " << window;
+
+  std::string info = test::run_capture("xwininfo -id " + window);
+  EXPECT_NE(info.find("Width: 1280"), std::string::npos) << info;
+  EXPECT_NE(info.find("Height: 800"), std::string::npos) << info;
+  std::string hints = test::run_capture("xprop -id " + window + " WM_NORMAL_HINTS");
+  EXPECT_NE(hints.find("minimum size: 900 by 600"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("maximum size"), std::string::npos) << hints;
+  EXPECT_EQ(hints.find("program specified location"), std::string::npos) << hints;
+
+  ASSERT_EQ(std::system((std::string(KAV_CLOSE_WINDOW) + " " + window).c_str()), 0);
+  // The exit waits (bounded to 5 s) for the server's stop.
+  auto code = test::wait_exit(first, 10s);
+  ASSERT_TRUE(code) << "the program did not end after its window closed";
+  EXPECT_EQ(*code, 0);
+}
+
+TEST_F(Startup, SecondStartHandsOverEndsWithZeroAndStartsNothing) {
+  pid_t first = start_program();
+  ASSERT_GT(first, 0);
+  std::string window = wait_for_window();
+  ASSERT_FALSE(window.empty());
+
+  // Give the focus to another window, so the hand-over has something to do.
+  pid_t other = test::start_process({"/usr/bin/xmessage", "-name", "kav-other", "other"}, env_);
+  std::string other_window = test::poll_for(
+      [] { return test::run_capture("xdotool search --onlyvisible --name '^kav-other$' 2>/dev/null"); }, 10s);
+  ASSERT_FALSE(other_window.empty());
+  test::run_capture("xdotool windowfocus --sync " + other_window);
+  ASSERT_EQ(focused_window(), other_window);
+
+  pid_t second = start_program();
+  ASSERT_GT(second, 0);
+  auto code = test::wait_exit(second, 1s);
+  ASSERT_TRUE(code) << "the second copy did not end within a second";
+  EXPECT_EQ(*code, 0);
+
+  // Orphans of the second copy would now be our children.
+  std::vector<pid_t> children = test::live_children();
+  std::sort(children.begin(), children.end());
+  std::vector<pid_t> expected{first, other};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(children, expected) << "the second copy left a process behind";
+  EXPECT_EQ(window_ids(), window) << "the second copy opened a window";
+
+  std::string focused = test::poll_for([&] {
+    std::string now = focused_window();
+    return now == window ? now : std::string();
+  }, 5s);
+  EXPECT_EQ(focused, window) << "the first copy's window did not take the focus";
+
+  kill(other, SIGTERM);
+  test::wait_exit(other, 5s);
+  // A termination request from the system ends the program like Quit.
+  kill(first, SIGTERM);
+  auto first_code = test::wait_exit(first, 10s);
+  ASSERT_TRUE(first_code) << "the program ignored SIGTERM";
+  EXPECT_EQ(*first_code, 0);
+}
+
+}  // namespace
+}  // namespace kav
