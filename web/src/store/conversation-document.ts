@@ -4,9 +4,9 @@
 // it back. With a long history that is megabytes per write, and streamed
 // replies write every 80 ms, so two caches keep the cost near the size of
 // the change: the last text read or written (with its parsed document) skips
-// the parse when storage still holds that text, and each conversation's JSON
-// is kept per object so an unchanged conversation is not serialised again.
-// Conversation objects are therefore treated as immutable: actions replace
+// the parse when storage still holds that text, and the JSON of each message
+// is kept per object, so only what changed is serialised again. Message and
+// conversation objects are therefore treated as immutable: actions replace
 // them, never change them in place.
 import type { Conversation, ConversationDocument } from './types';
 import { STORAGE_KEYS, readKey, writeKey } from './local-storage';
@@ -18,7 +18,7 @@ let lastKnown: { text: string; document: ConversationDocument } | null = null;
 // Text found in storage that is not a readable document; it is copied aside
 // before the next write replaces it.
 let unreadableText: string | null = null;
-const conversationJson = new WeakMap<Conversation, string>();
+const messageJson = new WeakMap<object, string>();
 
 export function emptyDocument(): ConversationDocument {
   return { version: 1, conversations: {}, activeId: null };
@@ -61,22 +61,47 @@ export function readConversationStore(): ConversationDocument {
   return copyOf(document);
 }
 
-function serialiseConversation(conversation: Conversation): string {
-  let json = conversationJson.get(conversation);
+function serialiseMessage(message: unknown): string {
+  if (typeof message !== 'object' || message === null) return JSON.stringify(message) ?? 'null';
+  let json = messageJson.get(message);
   if (json === undefined) {
-    json = JSON.stringify(conversation);
-    conversationJson.set(conversation, json);
+    json = JSON.stringify(message);
+    messageJson.set(message, json);
   }
   return json;
 }
 
-/** The same text as JSON.stringify(document), built from cached pieces. */
-export function serialiseDocument(document: ConversationDocument): string {
-  const entries: string[] = [];
-  for (const [id, conversation] of Object.entries(document.conversations)) {
-    entries.push(`${JSON.stringify(id)}:${serialiseConversation(conversation)}`);
+// Pushes the conversation's own members, then its messages from the message
+// cache. Members keep their order except `messages`, which is written last.
+function pushConversation(pieces: string[], conversation: Conversation): void {
+  const { messages, ...members } = conversation;
+  if (!Array.isArray(messages)) {
+    pieces.push(JSON.stringify(conversation));
+    return;
   }
-  return `{"version":1,"conversations":{${entries.join(',')}},"activeId":${JSON.stringify(document.activeId)}}`;
+  const head = JSON.stringify(members);
+  pieces.push(head.slice(0, -1), head === '{}' ? '"messages":[' : ',"messages":[');
+  messages.forEach((message, index) => {
+    if (index > 0) pieces.push(',');
+    pieces.push(serialiseMessage(message));
+  });
+  pieces.push(']}');
+}
+
+/**
+ * The JSON text of the document, built from cached pieces in one join so the
+ * megabytes of history are copied once per write.
+ */
+export function serialiseDocument(document: ConversationDocument): string {
+  const pieces: string[] = ['{"version":1,"conversations":{'];
+  let first = true;
+  for (const [id, conversation] of Object.entries(document.conversations)) {
+    pieces.push(first ? `${JSON.stringify(id)}:` : `,${JSON.stringify(id)}:`);
+    pushConversation(pieces, conversation);
+    first = false;
+  }
+  pieces.push(`},"activeId":${JSON.stringify(document.activeId)}}`);
+  return pieces.join('');
 }
 
 function setAsideUnreadable(): void {

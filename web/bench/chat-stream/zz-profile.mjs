@@ -1,0 +1,40 @@
+import { chromium } from "playwright-core";
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import path from "node:path";
+const outDir = "/tmp/kavelund-chat-bench";
+const server = createServer(async (req, res) => {
+  const url = new URL(req.url, "http://x");
+  const file = path.join(outDir, url.pathname === "/" ? "bench/chat-stream/index.html" : url.pathname);
+  try { const b = await readFile(file); res.writeHead(200, {"Content-Type": file.endsWith(".js") ? "text/javascript" : file.endsWith(".css") ? "text/css" : "text/html"}); res.end(b); } catch { res.writeHead(404); res.end(); }
+});
+await new Promise((r) => server.listen(0, "127.0.0.1", r));
+const browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: ["--headless", "--no-sandbox", "--disable-gpu"] });
+const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+await page.goto(`http://127.0.0.1:${server.address().port}/?tokens=${process.argv[2] ?? 4000}`);
+await page.waitForFunction(() => "__bench" in window);
+await page.evaluate(() => window.__bench.seedHistory());
+await page.waitForTimeout(3000);
+const cdp = await page.context().newCDPSession(page);
+await cdp.send("Profiler.enable");
+await cdp.send("Profiler.setSamplingInterval", { interval: 200 });
+await cdp.send("Profiler.start");
+const ids = await page.evaluate(() => ({ a: window.__bench.activeId() }));
+await page.evaluate(() => window.__bench.runChat());
+await page.waitForTimeout(1000);
+const other = await page.evaluate(() => { const s = window.__bench; return s; }) && null;
+await cdp.send("Profiler.stop");
+await cdp.send("Profiler.start");
+const t = await page.evaluate(async () => { const b = window.__bench; const ids = JSON.parse(localStorage.getItem("Kavelund-conversations")); const keys = Object.keys(ids.conversations); const r = []; for (let i = 0; i < 3; i++) { await b.switchTo(keys[0]); r.push(await b.switchTo(keys[1])); } return r; });
+console.log("switch", t);
+const { profile } = await cdp.send("Profiler.stop");
+const self = new Map();
+const dt = profile.timeDeltas; const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+const counts = new Map();
+for (const s of profile.samples) counts.set(s, (counts.get(s) ?? 0) + 1);
+const total = profile.samples.length;
+for (const [id, c] of counts) { const n = byId.get(id); const key = `${n.callFrame.functionName || "(anon)"} ${n.callFrame.url.split("/").pop()}:${n.callFrame.lineNumber}`; self.set(key, (self.get(key) ?? 0) + c); }
+const top = [...self.entries()].sort((a, b) => b[1] - a[1]).slice(0, 30);
+const ms = (profile.endTime - profile.startTime) / 1000;
+for (const [k, c] of top) console.log(((c / total) * ms).toFixed(0).padStart(6), "ms", k);
+await browser.close(); server.close();
