@@ -64,6 +64,18 @@ describe('the frame as a plain web page', () => {
     }
   });
 
+  it('offers the chat from the install guide once the server answers, and remembers it', async () => {
+    const page = await webPage({}, {});
+    await page.goto(`${standin.baseUrl}/`);
+    await page.getByRole('heading', { name: 'Kavelund', exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Start Chatting' }).click();
+    await page.waitForFunction(() => localStorage.getItem('Kavelund-startup-page-seen') === '1');
+    await page.reload();
+    await page.getByRole('navigation').waitFor();
+    await page.waitForTimeout(300);
+    expect(await page.getByRole('heading', { name: 'Kavelund', exact: true }).count()).toBe(0);
+  });
+
   it('opens every route from the side bar and marks the open one', async () => {
     const page = await webPage();
     const problems = watchPageErrors(page);

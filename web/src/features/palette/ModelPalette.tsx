@@ -32,7 +32,7 @@ export function ModelPalette() {
           </button>
         </div>
         <p className="text-sm" style={{ color: 'var(--color-text-secondary)' }}>
-          Choosing, downloading and loading models is coming in a later version. Chats use the server's default model.
+          Choosing, downloading and loading models is coming in a later version. Until then, chats use the model shown in the side bar.
         </p>
       </div>
     </div>
