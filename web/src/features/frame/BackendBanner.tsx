@@ -33,7 +33,7 @@ export function BackendBanner() {
   return (
     <div
       role="alert"
-      className="relative z-10 flex flex-col gap-2 border-b px-4 py-2 text-sm"
+      className="relative z-10 flex flex-col gap-2 border-b py-2 pl-4 pr-14 text-sm"
       style={{
         background: 'color-mix(in srgb, var(--color-error) 10%, transparent)',
         borderColor: 'color-mix(in srgb, var(--color-error) 25%, transparent)',
