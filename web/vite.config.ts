@@ -3,7 +3,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
-import { chunkGroups, emptyReactChunk, orderEntryPreloads } from './build/chunks.ts';
+import { chunkFileName, chunkGroups, emptyReactChunk, orderEntryPreloads } from './build/chunks.ts';
 import { webManifest, navigationDenylist } from './build/pwa.ts';
 import { generatedImages } from './build/images-plugin.ts';
 
@@ -35,6 +35,7 @@ export default defineConfig({
     rolldownOptions: {
       output: {
         codeSplitting: { groups: chunkGroups },
+        chunkFileNames: chunkFileName,
       },
     },
   },

@@ -43,6 +43,16 @@ export const chunkGroups = [
   },
 ];
 
+// The plug-in bindings load on demand, each as a chunk named after its
+// module file ("index"), whatever folder it sits in.
+const PLUGIN_BINDING = /[\\/]lib[\\/]plugins[\\/][a-z]+[\\/]index\.ts$/;
+
+export function chunkFileName(chunk: { facadeModuleId: string | null }): string {
+  return chunk.facadeModuleId && PLUGIN_BINDING.test(chunk.facadeModuleId)
+    ? 'assets/index-[hash].js'
+    : 'assets/[name]-[hash].js';
+}
+
 // The page document preloads the library chunks in a fixed order: router, then
 // markdown, then charts. Every other static dependency is fetched by the entry's
 // own imports.
