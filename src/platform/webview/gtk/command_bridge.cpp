@@ -66,7 +66,10 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   nlohmann::json message = nlohmann::json::parse(raw, raw + strlen(raw), nullptr, false);
   g_free(raw);
   // Only the injected script knows the key: anything else did not come from it.
-  if (!message.is_object() || message.value("key", std::string()) != binding->app->bridge_key() ||
+  // (A key of another type must not throw: the page chooses what it posts.)
+  const auto key = message.is_object() ? message.find("key") : message.end();
+  if (!message.is_object() || key == message.end() || !key->is_string() ||
+      key->get_ref<const std::string&>() != binding->app->bridge_key() ||
       !message.contains("name") || !message["name"].is_string()) {
     return FALSE;
   }
@@ -103,6 +106,9 @@ std::string bridge_script(const std::string& key) {
         body = '{"key":"' + key + '","name":' + stringify(name) + ',"args":' +
                stringify(args === undefined || args === null ? {} : args) + "}";
       } catch (error) { reject(String(error)); return; }
+      // JSON.stringify writes a lone surrogate as a \uD8xx escape that no
+      // UTF-8 reader accepts (the call would never settle); send U+FFFD instead.
+      body = body.replace(/(?<=(?:^|[^\\])(?:\\\\)*)\\ud[89a-f][0-9a-f]{2}/gi, "\\ufffd");
       post(body).then(function (text) {
         const answer = parse(text);
         if (answer.ok) resolve(answer.value); else reject(answer.error);

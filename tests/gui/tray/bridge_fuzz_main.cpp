@@ -1,0 +1,142 @@
+// Drives the real command bridge from a page: a window of our layer loads a
+// fixture page that fires many random invocations through
+// window.__KAVELUND_BRIDGE__ (bridge_fuzz.js) and reports back. The real
+// dispatcher and plug-ins answer. Exit code 0 when every call settled exactly
+// once and no keyless message was routed.
+#include <utility>  // must precede Boost.Asio under C++20 with GCC 12
+
+#include <brotli/encode.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "context/application_context.hpp"
+#include "platform/webview/builder.hpp"
+#include "platform/webview/plugins/builtin_plugins.hpp"
+#include "shell/handle_command.hpp"
+#include "supervisor/backend_manager.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<std::uint8_t> brotli(const std::string& text) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 64);
+  std::size_t size = out.size();
+  BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, text.size(),
+                        reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data());
+  out.resize(size);
+  return out;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A loopback port that nothing listens on.
+std::uint16_t closed_port() {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor acceptor(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  return acceptor.local_endpoint().port();
+}
+
+// An xdg-open that does nothing, first on PATH: the fuzzed page may open URLs.
+void install_silent_opener(const fs::path& folder) {
+  fs::create_directories(folder);
+  std::ofstream(folder / "xdg-open") << "#!/bin/sh\nexit 0\n";
+  fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  ::setenv("PATH", (folder.string() + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
+}
+
+// The page's assets; they must outlive the application.
+struct FixtureAssets {
+  std::vector<std::string_view> keys{"/bridge_fuzz.js", "/index.html"};
+  std::vector<std::vector<std::uint8_t>> streams;
+  std::vector<kav::WebAsset> assets;
+  std::vector<std::uint32_t> slots;
+
+  explicit FixtureAssets(const std::string& script) {
+    streams.push_back(brotli(script));
+    streams.push_back(brotli(
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>bridge fuzz</title>"
+        "<script src=\"/bridge_fuzz.js\" defer></script></head><body>fuzzing</body></html>"));
+    for (std::size_t i = 0; i < keys.size(); ++i) assets.push_back({keys[i], streams[i]});
+    slots = kav::make_asset_slots(keys);
+  }
+  kav::WebAssetTable table() const { return kav::WebAssetTable{assets, slots, {}, {}}; }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const fs::path work = fs::temp_directory_path() / ("bridge-fuzz-" + std::to_string(::getpid()));
+  install_silent_opener(work / "bin");
+  ::setenv("HOME", (work / "home").c_str(), 1);
+  ::setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
+
+  // Bounded in time whatever the page does.
+  std::thread([] {
+    std::this_thread::sleep_for(std::chrono::minutes(5));
+    std::fprintf(stderr, "bridge fuzz: no report within 5 minutes\n");
+    std::_Exit(3);
+  }).detach();
+
+  static FixtureAssets assets(read_file(KAV_FUZZ_SCRIPT));
+  const std::uint16_t port = closed_port();
+  kav::ApplicationContext context = kav::build_generated_context(assets.table());
+  context.config.windows.at(0).url =
+      "index.html?total=" + std::to_string(total) + "&closedPort=" + std::to_string(port);
+
+  static std::atomic<bool> keyless_routed{false};
+  kav::wv::Builder builder;
+  builder.manage(kav::make_backend_handle(kav::BootSettings{.port = port}));
+  builder.plugin(kav::wv::plugins::shell())
+      .plugin(kav::wv::plugins::process())
+      .plugin(kav::wv::plugins::notification())
+      .plugin(kav::wv::plugins::dialog())
+      .plugin(kav::wv::plugins::global_shortcut());
+  builder.invoke_handler([](kav::wv::AppHandle& app, kav::wv::Invocation call) {
+    if (call.name() == "__fuzz_keyless") {
+      keyless_routed = true;
+      call.resolve(nullptr);
+      return true;
+    }
+    if (call.name() != "__fuzz_report") return kav::handle_command(app, std::move(call));
+    const json& report = call.args();
+    std::printf("bridge fuzz report: %s\n", report.dump().c_str());
+    const bool all_settled = report.value("settled", -1) == report.value("total", -2) &&
+                             report.value("total", -1) > 0 && report.value("pending", 1) == 0 &&
+                             report.value("doubles", 1) == 0 && !report.contains("error");
+    if (keyless_routed) std::printf("a message without the run's key was routed\n");
+    const bool passed = all_settled && !keyless_routed;
+    std::printf("%d passed, %d failed\n", passed ? 1 : 0, passed ? 0 : 1);
+    std::fflush(stdout);
+    call.resolve(nullptr);
+    app.exit(passed ? 0 : 1);
+    return true;
+  });
+
+  auto app = builder.build(std::move(context));
+  if (!app) {
+    std::fprintf(stderr, "bridge fuzz: %s\n", app.error().c_str());
+    return 2;
+  }
+  app->run([](kav::wv::AppHandle&, const kav::wv::RunEvent&) {});
+}
