@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -131,9 +133,7 @@ bool is_redirect(unsigned status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-}  // namespace
-
-awaitable<Expected<HttpResponse>> http_get(std::string url, HttpGetOptions options) {
+awaitable<Expected<HttpResponse>> get_following_redirects(std::string url, HttpGetOptions options) {
   const auto deadline = Clock::now() + options.time_limit;
   for (int redirects = 0;; ++redirects) {
     auto target = parse_target(url);
@@ -156,6 +156,21 @@ awaitable<Expected<HttpResponse>> http_get(std::string url, HttpGetOptions optio
     }
     co_return HttpResponse{status, options.read_body ? std::move(response->body()) : std::string()};
   }
+}
+
+}  // namespace
+
+awaitable<Expected<HttpResponse>> http_get(std::string url, HttpGetOptions options) {
+  // A stream's deadline timer closes the socket from its own handler; on the
+  // multi-threaded pool that must not run beside the coroutine, so each call
+  // runs on a strand of its own.
+  // (co_spawn needs a default-constructible result, hence the optional.)
+  auto on_strand = [](std::string url, HttpGetOptions options) -> awaitable<std::optional<Expected<HttpResponse>>> {
+    co_return co_await get_following_redirects(std::move(url), options);
+  };
+  auto result = co_await asio::co_spawn(asio::make_strand(runtime::executor()), on_strand(std::move(url), options),
+                                        asio::use_awaitable);
+  co_return std::move(*result);
 }
 
 }  // namespace kav

@@ -113,7 +113,7 @@ TEST(FetchCommands, RequestFailuresCarryTheirCommandsText) {
 }
 
 TEST(FetchCommands, AServerThatNeverAnswersRunsIntoTheTimeLimit) {
-  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.never_answer = true}; });
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.status = 200, .content_type = "", .body = "", .never_answer = true}; });
   DataBridgeSettings settings;
   settings.fetch_time_limit = 300ms;
   const auto answer = call(fetch_agents, "fetch_agents", {{"apiUrl", server.base_url()}}, settings);
@@ -139,7 +139,7 @@ TEST(CheckHealth, StatusDecidesAndFailuresAnswerFalse) {
 }
 
 TEST(CheckHealth, PendingCallsAgainstASilentServerDoNotStallTheRunTime) {
-  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.never_answer = true}; });
+  test::LoopbackHttpServer server([](const std::string&) -> CannedReply { return {.status = 200, .content_type = "", .body = "", .never_answer = true}; });
   DataBridgeSettings settings;
   settings.port = server.port();
   settings.health_time_limit = 3s;
