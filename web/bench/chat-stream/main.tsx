@@ -104,9 +104,14 @@ const bench = {
     await nextPaint();
     return performance.now() - start;
   },
+  /** Time until the conversation's last message is on screen and painted. */
   async switchTo(id: string): Promise<number> {
     const start = performance.now();
     useAppStore.getState().selectConversation(id);
+    const last = useAppStore.getState().messages.at(-1)?.id;
+    for (let i = 0; i < 600 && last && !document.querySelector(`[data-message-id="${last}"]`); i++) {
+      await new Promise((resolve) => requestAnimationFrame(resolve));
+    }
     await nextPaint();
     return performance.now() - start;
   },

@@ -8,7 +8,9 @@ import { EmptyState } from "./EmptyState";
 import { InputArea } from "./InputArea";
 import { MessageView } from "./MessageView";
 import { TypingIndicator } from "./TypingIndicator";
+import { ScrollRootContext } from "./scroll-root";
 import { useFollowEnd } from "./use-follow-end";
+import { useMessageWindow } from "./use-message-window";
 
 function panelTitle(open: boolean): string {
   const mac = typeof navigator !== "undefined" && navigator.platform.includes("Mac");
@@ -32,24 +34,35 @@ function PanelButton() {
 }
 
 function MessageList() {
+  const activeId = useAppStore((s) => s.activeId);
   const messages = useAppStore((s) => s.messages);
   const streaming = useAppStore((s) => s.streamState.isStreaming);
   const phase = useAppStore((s) => s.streamState.phase);
-  const content = useAppStore((s) => s.streamState.content);
+  // Only whether text has begun matters here; the list is not redrawn per piece.
+  const awaitingText = useAppStore((s) => s.streamState.content === "");
   const area = useRef<HTMLDivElement>(null);
-  const onScroll = useFollowEnd(area, [messages, content]);
+  const column = useRef<HTMLDivElement>(null);
+  const sentinel = useRef<HTMLDivElement>(null);
+  const listShown = messages.length > 0 || streaming;
+  const { onScroll, following } = useFollowEnd(area, column, listShown, [activeId, listShown]);
+  const start = useMessageWindow(activeId, messages.length, area, sentinel, following);
   const last = messages[messages.length - 1];
-  const lastIsAssistant = last?.role === "assistant";
-  const showTyping = streaming && content === "" && !(lastIsAssistant && last?.isResearch === true);
+  const showTyping = streaming && awaitingText && !(last?.role === "assistant" && last.isResearch === true);
 
   return (
+    <ScrollRootContext.Provider value={area}>
     <div ref={area} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="message-area">
-      {messages.length === 0 && !streaming ? (
+      {!listShown ? (
         <EmptyState />
       ) : (
-        <div className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-          {messages.map((message, i) => (
-            <MessageView key={message.id} message={message} live={streaming && i === messages.length - 1 && message.role === "assistant"} />
+        <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
+          <div ref={sentinel} aria-hidden="true" />
+          {messages.slice(start).map((message, i) => (
+            <MessageView
+              key={message.id}
+              message={message}
+              live={streaming && start + i === messages.length - 1 && message.role === "assistant"}
+            />
           ))}
           {showTyping && (
             <div className="mb-4 self-start">
@@ -59,6 +72,7 @@ function MessageList() {
         </div>
       )}
     </div>
+    </ScrollRootContext.Provider>
   );
 }
 

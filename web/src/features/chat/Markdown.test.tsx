@@ -99,9 +99,9 @@ describe("splitMarkdownBlocks", () => {
   it.each(corpus)("renders %j the same cut into blocks as whole", (text) => {
     const parts = splitMarkdownBlocks(text);
     expect(parts.join("\n")).toBe(text);
-    const whole = render(<div>{/* one block */}<Markdown text={text} /></div>).container.innerHTML;
+    const whole = render(<Markdown text={text} />).container.querySelector(".prose")?.innerHTML ?? "";
     const pieces = parts.map((p) => render(<Markdown text={p} />).container.querySelector(".prose")?.innerHTML ?? "").join("");
-    expect(pieces.replace(/\n/g, "")).toBe(whole.replace(/^<div><div class="prose">|<\/div><\/div>$/g, "").replace(/\n/g, ""));
+    expect(pieces.replace(/\n/g, "")).toBe(whole.replace(/\n/g, ""));
   });
 
   it("cuts between finished paragraphs and keeps fences whole", () => {

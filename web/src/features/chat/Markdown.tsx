@@ -1,8 +1,11 @@
 // Renders markdown block by block: finished blocks keep their output while a
 // streamed answer grows, so only the block that changed is parsed again.
-import { memo, useMemo, type ComponentType } from "react";
-import ReactMarkdown, { type Components } from "react-markdown";
+// Rendered blocks are also kept in a small cache, so opening a conversation
+// that was shown before does not parse, highlight and typeset it again.
+import { memo, useMemo, useState, type ComponentType, type ReactElement } from "react";
+import renderMarkdown, { type Components } from "react-markdown";
 import { AgentCodeBlock, CodeBlock } from "./CodeBlock";
+import { LazyBlock } from "./LazyBlock";
 import type { SourcesByRef } from "./citations";
 import { splitMarkdownBlocks } from "./markdown-blocks";
 import { rehypePlugins, remarkPlugins } from "./markdown-pipeline";
@@ -14,19 +17,46 @@ const componentsByVariant: Record<Variant, Components> = {
   agent: { pre: AgentCodeBlock as ComponentType<object> },
 };
 
+const CACHE_LIMIT = 3000;
+const rendered = new Map<string, ReactElement>();
+
+function sourcesKey(sources: SourcesByRef | undefined): string {
+  if (!sources || sources.size === 0) return "";
+  return JSON.stringify([...sources.values()]);
+}
+
+function renderBlock(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): ReactElement {
+  const cacheKey = `${variant}\u0000${key}\u0000${text}`;
+  const hit = rendered.get(cacheKey);
+  if (hit) {
+    // Most recently used last, so the oldest entry is dropped first.
+    rendered.delete(cacheKey);
+    rendered.set(cacheKey, hit);
+    return hit;
+  }
+  const element = renderMarkdown({
+    children: text,
+    remarkPlugins,
+    rehypePlugins: rehypePlugins(sources),
+    components: componentsByVariant[variant],
+  });
+  rendered.set(cacheKey, element);
+  if (rendered.size > CACHE_LIMIT) {
+    const oldest = rendered.keys().next().value;
+    if (oldest !== undefined) rendered.delete(oldest);
+  }
+  return element;
+}
+
 interface BlockProps {
   text: string;
   sources?: SourcesByRef;
+  sourcesId: string;
   variant: Variant;
 }
 
-const MarkdownBlock = memo(function MarkdownBlock({ text, sources, variant }: BlockProps) {
-  const plugins = useMemo(() => rehypePlugins(sources), [sources]);
-  return (
-    <ReactMarkdown remarkPlugins={remarkPlugins} rehypePlugins={plugins} components={componentsByVariant[variant]}>
-      {text}
-    </ReactMarkdown>
-  );
+const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant }: BlockProps) {
+  return renderBlock(text, variant, sources, sourcesId);
 });
 
 interface MarkdownProps {
@@ -36,13 +66,27 @@ interface MarkdownProps {
   variant?: Variant;
 }
 
+/** Blocks drawn at once from the end of a long text; earlier ones wait until they come near. */
+export const EAGER_BLOCKS = 24;
+
 export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
   const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);
+  const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
+  // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
+  const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
   return (
-    <div className="prose">
-      {blocks.map((block, i) => (
-        <MarkdownBlock key={i} text={block} sources={sources} variant={variant} />
-      ))}
+    // Blocks out of sight are neither laid out nor painted: a long answer
+    // then costs what its visible part costs while it grows and scrolls.
+    <div className="prose [&>*]:[contain-intrinsic-size:auto_3em] [&>*]:[content-visibility:auto]">
+      {blocks.map((block, i) =>
+        i < firstEager ? (
+          <LazyBlock key={i} lines={block.split("\n").length}>
+            {() => <MarkdownBlock text={block} sources={sources} sourcesId={sourcesId} variant={variant} />}
+          </LazyBlock>
+        ) : (
+          <MarkdownBlock key={i} text={block} sources={sources} sourcesId={sourcesId} variant={variant} />
+        ),
+      )}
     </div>
   );
 }

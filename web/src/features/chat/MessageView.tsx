@@ -14,9 +14,9 @@ import { stripThinking } from "./strip-thinking";
 import { TelemetryFooter } from "./TelemetryFooter";
 import { ToolCallCard } from "./ToolCallCard";
 
-function UserBubble({ content }: { content: string }) {
+function UserBubble({ id, content }: { id: string; content: string }) {
   return (
-    <div className="flex justify-end" data-role="user">
+    <div className="flex justify-end" data-role="user" data-message-id={id}>
       <div className="max-w-[85%] whitespace-pre-wrap break-words rounded-[var(--radius-xl)] rounded-br-[var(--radius-sm)] bg-[var(--color-user-bubble)] px-4 py-2.5 text-sm leading-relaxed text-[var(--color-user-bubble-text)]">
         {content}
       </div>
@@ -48,7 +48,7 @@ interface MessageViewProps {
 }
 
 function MessageViewInner({ message, live = false }: MessageViewProps) {
-  if (message.role === "user") return <UserBubble content={message.content} />;
+  if (message.role === "user") return <UserBubble id={message.id} content={message.content} />;
   const text = stripThinking(message.content);
   const traces = message.researchTraces ?? [];
   return (

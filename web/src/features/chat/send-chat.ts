@@ -70,9 +70,7 @@ export async function runChatPath(send: SendSession, outcome: ChatOutcome): Prom
         if (outcome.ttftMs === undefined) outcome.ttftMs = send.elapsed();
         send.reply += piece;
         send.stream({ content: send.reply, phase: "" });
-        if (send.throttle.due()) {
-          send.write({ content: send.reply, ...(outcome.toolCalls.length > 0 ? { toolCalls: outcome.toolCalls } : {}) });
-        }
+        send.writeThrottled({ content: send.reply, ...(outcome.toolCalls.length > 0 ? { toolCalls: outcome.toolCalls } : {}) });
       }
     }
   }

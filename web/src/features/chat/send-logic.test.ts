@@ -86,6 +86,21 @@ describe("write throttle", () => {
     };
     expect([at(1_000), at(1_050), at(1_079), at(1_080), at(1_100), at(1_160)]).toEqual([true, false, false, true, false, true]);
   });
+
+  it("spaces writes out when a write itself is slow", () => {
+    let now = 0;
+    const throttle = createWriteThrottle(() => now);
+    now = 1_000;
+    expect(throttle.due()).toBe(true);
+    throttle.wrote(40);
+    now = 1_100;
+    expect(throttle.due()).toBe(false);
+    now = 1_200;
+    expect(throttle.due()).toBe(true);
+    throttle.wrote(1);
+    now = 1_280;
+    expect(throttle.due()).toBe(true);
+  });
 });
 
 describe("send texts", () => {

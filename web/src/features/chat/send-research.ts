@@ -42,7 +42,7 @@ export async function runResearchPath(send: SendSession, outcome: ResearchOutcom
         if (outcome.ttftMs === undefined) outcome.ttftMs = send.elapsed();
         send.reply += typeof e.text === "string" ? e.text : "";
         send.stream({ content: send.reply, phase: "" });
-        if (send.throttle.due()) writeTraceState();
+        send.writeThrottled({ content: send.reply, researchTraces: outcome.traces, researchSources: sortedSources(outcome.sources) });
         break;
       case "system_metrics":
         useAppStore.getState().setLiveEnergy({ power_w: e.power_w as number, energy_j: e.energy_j as number, duration_s: e.duration_s as number });

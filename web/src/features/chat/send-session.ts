@@ -52,6 +52,14 @@ export class SendSession {
     writeReply(this.conversationId, this.replyId, patch);
   }
 
+  /** A throttled write of streamed text: made only when due, and timed. */
+  writeThrottled(patch: ReplyPatch): void {
+    if (!this.throttle.due()) return;
+    const started = performance.now();
+    this.write(patch);
+    this.throttle.wrote(performance.now() - started);
+  }
+
   log(level: "info" | "error", message: string, category: "chat" | "tool" | "model" = "chat"): void {
     useAppStore.getState().addLogEntry({ timestamp: Date.now(), level, category, message });
   }

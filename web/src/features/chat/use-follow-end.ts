@@ -1,19 +1,43 @@
-// Keeps the message list scrolled to its end while the user stays near it;
+// Keeps the message area scrolled to its end while the user stays near it;
 // scrolling up 100 px or more stops the following until they come back.
-import { useCallback, useLayoutEffect, useRef, type RefObject } from "react";
+// Growth of the content (a reply's text, a code block, earlier messages
+// drawn above) is followed too, not only new messages.
+import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from "react";
 
 export const FOLLOW_DISTANCE_PX = 100;
 
-export function useFollowEnd(area: RefObject<HTMLElement | null>, deps: readonly unknown[]): () => void {
+/** `shown` changes when the content element comes or goes (empty state and list swap). */
+export function useFollowEnd(
+  area: RefObject<HTMLElement | null>,
+  content: RefObject<HTMLElement | null>,
+  shown: boolean,
+  deps: readonly unknown[],
+) {
   const follow = useRef(true);
-  useLayoutEffect(() => {
+
+  const toEnd = useCallback(() => {
     const element = area.current;
     if (element && follow.current) element.scrollTop = element.scrollHeight;
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, deps);
-  return useCallback(() => {
+  }, [area]);
+
+  // New messages and the content's growth are followed by the size observer,
+  // which runs after layout; the layout effect covers a swap of the list.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  useLayoutEffect(toEnd, deps);
+
+  useEffect(() => {
+    const element = content.current;
+    if (!element || typeof ResizeObserver === "undefined") return undefined;
+    const observer = new ResizeObserver(toEnd);
+    observer.observe(element);
+    return () => observer.disconnect();
+  }, [content, toEnd, shown]);
+
+  const onScroll = useCallback(() => {
     const element = area.current;
     if (!element) return;
     follow.current = element.scrollHeight - element.scrollTop - element.clientHeight < FOLLOW_DISTANCE_PX;
   }, [area]);
+
+  return { onScroll, following: follow };
 }

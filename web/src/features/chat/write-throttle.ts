@@ -3,19 +3,29 @@
 
 export const WRITE_INTERVAL_MS = 80;
 
+// A write of a long conversation can itself take several milliseconds; the
+// gap then grows so that storing never takes more than a fifth of the time.
+const WRITE_SHARE = 5;
+
 export interface WriteThrottle {
   /** True when a throttled write is due now; moves the mark when it is. */
   due(): boolean;
+  /** Reports how long the write that `due` allowed took. */
+  wrote(costMs: number): void;
 }
 
 export function createWriteThrottle(now: () => number = () => Date.now()): WriteThrottle {
   let mark = 0;
+  let interval = WRITE_INTERVAL_MS;
   return {
     due() {
       const t = now();
-      if (t - mark < WRITE_INTERVAL_MS) return false;
+      if (t - mark < interval) return false;
       mark = t;
       return true;
+    },
+    wrote(costMs) {
+      interval = Math.max(WRITE_INTERVAL_MS, costMs * WRITE_SHARE);
     },
   };
 }
