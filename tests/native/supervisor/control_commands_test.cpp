@@ -43,8 +43,9 @@ TEST_F(Control, StartDuringABootAnswersNullAtOnce) {
   const auto answer = call(start_backend, "start_backend", handle, 500ms);
   EXPECT_TRUE(answer.ok);
   EXPECT_EQ(answer.payload, nullptr);
-  EXPECT_EQ(log_count("Backend boot retry loop started"), 1);
   EXPECT_FALSE(boot.get());
+  // The second call started no boot of its own.
+  EXPECT_EQ(log_count("Backend boot retry loop started"), 1);
 
   // After the failed boot, a new one runs to its own end and reports its error.
   const auto again = call(start_backend, "start_backend", handle, 10s);
