@@ -1,0 +1,108 @@
+// The three modes of a send, end to end against the stand-in's streamed
+// answers: what is shown while and after the answer arrives, what is stored,
+// and what the server was sent.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext } from 'playwright-core';
+import { launchBrowser } from './support/browser';
+import { Standin } from './support/standin';
+import { activeConversation, openChat, send, useChatMode, waitIdle } from './chat-support';
+
+describe('chat modes against the stand-in', () => {
+  let standin: Standin;
+  let browser: Browser;
+  let context: BrowserContext | undefined;
+
+  beforeAll(async () => {
+    standin = await Standin.start({ STANDIN_STREAM_DELAY_MS: '5' });
+    browser = await launchBrowser();
+  });
+
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+    await standin.resetRoutes();
+    await standin.clearJournal();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await standin?.stop();
+  });
+
+  it('chat mode streams tool calls, text, usage and the digest into the reply', async () => {
+    const opened = await openChat(browser, standin.baseUrl, { 'Kavelund-openai-key': 'sk-test' });
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await send(page, 'How much energy per token?');
+    await page.getByText('search_notes').waitFor();
+    await waitIdle(page);
+    await page.getByText('Morning Digest').waitFor();
+    await page.getByRole('heading', { name: 'Stand-in answer' }).waitFor();
+    expect(await page.locator('.code-block-wrapper').count()).toBeGreaterThan(0);
+    expect(await page.locator('.katex').count()).toBeGreaterThan(0);
+
+    const conversation = await activeConversation(page);
+    const [user, reply] = conversation?.messages ?? [];
+    expect(user).toMatchObject({ role: 'user', content: 'How much energy per token?' });
+    expect(conversation?.title).toBe('How much energy per token?');
+    expect(reply?.content).toContain('Stand-in answer');
+    expect(reply?.toolCalls).toMatchObject([{ tool: 'search_notes', status: 'success' }]);
+    expect(reply?.usage?.completion_tokens).toBeGreaterThan(0);
+    expect(reply?.telemetry).toMatchObject({ engine: 'ollama', complexity_tier: 'medium' });
+    // A plain page uses addresses relative to its own origin.
+    expect(reply?.audio?.url).toBe('/api/digest/audio');
+
+    const journal = await standin.journal();
+    const request = journal.find((e) => e.path === '/v1/chat/completions');
+    const body = JSON.parse(request?.body ?? '{}') as { messages: Array<{ role: string; content: string }>; stream: boolean };
+    expect(body.stream).toBe(true);
+    expect(body.messages.at(-1)).toEqual({ role: 'assistant', content: '' });
+    expect(JSON.parse(request?.headers['x-api-keys'] ?? '{}')).toEqual({ openai: 'sk-test' });
+  });
+
+  it('deep research shows the search trace and links its citations', async () => {
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await page.getByTitle('Deep Research: off').click();
+    await send(page, 'When is the launch?');
+    await waitIdle(page);
+    await page.getByTitle('Expand search trace').waitFor();
+    expect(await page.getByTitle('Expand search trace').textContent()).toBe('1 search · 2 results');
+    const citations = page.locator('a.research-citation');
+    await citations.first().waitFor();
+    expect(await citations.evaluateAll((links) => links.map((a) => [a.textContent, a.getAttribute('href')]))).toEqual([
+      ['1', 'https://notes.example/planning'],
+      ['2', 'https://mail.example/thread/42'],
+    ]);
+
+    const reply = (await activeConversation(page))?.messages[1];
+    expect(reply?.isResearch).toBe(true);
+    expect(reply?.researchTraces).toMatchObject([{ status: 'complete' }]);
+    expect(reply?.researchSources?.map((s) => s.ref)).toEqual([1, 2]);
+    expect(reply?.usage?.total_tokens).toBeGreaterThan(0);
+    const journal = await standin.journal();
+    expect(journal.some((e) => e.path === '/api/research' && JSON.parse(e.body).query === 'When is the launch?')).toBe(true);
+  });
+
+  it('the coordinator adds one card per agent and the analysis', async () => {
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await page.getByPlaceholder('Message Quor...').waitFor();
+    await send(page, 'Plan the launch');
+    await waitIdle(page);
+    await page.getByText('✓ Researcher Agent Response').waitFor();
+    await page.getByText('✓ Coder Agent Response').waitFor();
+    expect(await page.getByText('Thinking...').count()).toBe(0);
+
+    const conversation = await activeConversation(page);
+    const contents = conversation?.messages.map((m) => m.content.split('\n')[0]);
+    expect(contents).toEqual(['Plan the launch', 'Coordinator analysis complete', '✓ Researcher Agent', '✓ Coder Agent', '## 🎯 Analysis Results']);
+    expect(conversation?.messages[4]?.telemetry).toMatchObject({ engine: 'quor-coordinator', model_id: 'Orvik (researcher, coder)', total_ms: 1840 });
+    const journal = await standin.journal();
+    expect(JSON.parse(journal.find((e) => e.path === '/v1/agents/coordinate')?.body ?? '{}')).toEqual({ request: 'Plan the launch', context: '' });
+  });
+});

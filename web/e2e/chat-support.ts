@@ -1,0 +1,77 @@
+// Shared steps of the chat's browser tests: a page of the interface served by
+// the stand-in, the stored conversations, and the chat's own controls.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { newContext, startupPageSeen, type PageOptions } from './support/browser';
+
+export interface StoredMessage {
+  id: string;
+  role: string;
+  content: string;
+  isResearch?: boolean;
+  toolCalls?: Array<{ tool: string; status: string }>;
+  usage?: Record<string, number>;
+  telemetry?: Record<string, unknown>;
+  audio?: { url: string };
+  researchTraces?: Array<{ query: string; status: string }>;
+  researchSources?: Array<{ ref: number }>;
+}
+
+export interface StoredConversation {
+  id: string;
+  title: string;
+  model: string;
+  messages: StoredMessage[];
+}
+
+export async function openChat(
+  browser: Browser,
+  baseUrl: string,
+  items: Record<string, string> = {},
+  options: PageOptions = {},
+): Promise<{ context: BrowserContext; page: Page }> {
+  const context = await newContext(browser, { storage: { origin: baseUrl, items: { ...startupPageSeen, ...items } }, ...options });
+  const page = await context.newPage();
+  await page.goto(`${baseUrl}/`);
+  await page.locator('textarea').waitFor();
+  return { context, page };
+}
+
+export async function storedConversations(page: Page): Promise<Record<string, StoredConversation>> {
+  return page.evaluate(() => {
+    const text = localStorage.getItem('Kavelund-conversations');
+    return text ? (JSON.parse(text) as { conversations: Record<string, StoredConversation> }).conversations : {};
+  });
+}
+
+export async function activeConversation(page: Page): Promise<StoredConversation | undefined> {
+  return page.evaluate(() => {
+    const text = localStorage.getItem('Kavelund-conversations');
+    if (!text) return undefined;
+    const doc = JSON.parse(text) as { activeId: string | null; conversations: Record<string, StoredConversation> };
+    return doc.activeId ? doc.conversations[doc.activeId] : undefined;
+  });
+}
+
+/** Chat mode needs a model: wait until the frame picked the server's first one. */
+export async function useChatMode(page: Page): Promise<void> {
+  await page.getByTitle('Orvik Coordinator: on').click();
+  await page.getByPlaceholder('Message Kavelund...').waitFor();
+}
+
+export async function send(page: Page, text: string): Promise<void> {
+  const box = page.locator('textarea');
+  await box.fill(text);
+  await box.press('Enter');
+}
+
+export async function waitIdle(page: Page): Promise<void> {
+  await page.locator('textarea:not([disabled])').waitFor({ timeout: 30_000 });
+}
+
+export function sse(payload: unknown, event?: string): string {
+  return `${event ? `event: ${event}\n` : ''}data: ${JSON.stringify(payload)}\n\n`;
+}
+
+export function textChunk(text: string): string {
+  return sse({ choices: [{ delta: { content: text } }] });
+}
