@@ -1,6 +1,8 @@
 // Whole boots with real server processes: the Java stand-in where the server's
 // behaviour matters, a scripted fake launcher where exact output does.
+#include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include "boot_fixture.hpp"
 #include "loopback_http_server.hpp"
@@ -165,6 +167,31 @@ TEST_F(Boot, TwentyThousandStderrBytesKeepTheNewestInTheTailAndAllInTheServerLog
   }(handle));
   EXPECT_EQ(tail.size(), STDERR_TAIL_LIMIT);
   EXPECT_EQ(tail, bytes.substr(bytes.size() - STDERR_TAIL_LIMIT));
+  test::run_to_end(stop_backend_on_exit(handle));
+}
+
+TEST_F(Boot, TheServerInheritsOnlyTheThreeStandardStreams) {
+  ship_fake_launcher();
+  // A descriptor of ours without close-on-exec must still not reach the child.
+  const int ours = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(ours, 0);
+  auto handle = make_handle(10s);
+  ASSERT_TRUE(test::run_to_end(spawn_backend_process(handle)));
+  const long pid = held_child_id(handle);
+  const fs::path proc = "/proc/" + std::to_string(pid);
+  // The loader opens libraries for a moment after the final exec; a leaked
+  // descriptor would stay.
+  auto descriptors = [&] {
+    std::vector<std::string> fds;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(proc / "fd", error)) fds.push_back(entry.path().filename().string());
+    std::sort(fds.begin(), fds.end());
+    return fds;
+  };
+  const std::vector<std::string> standard{"0", "1", "2"};
+  test::wait_until([&] { return fs::read_symlink(proc / "exe").filename() == "sleep" && descriptors() == standard; }, 5s);
+  EXPECT_EQ(descriptors(), standard);
+  ::close(ours);
   test::run_to_end(stop_backend_on_exit(handle));
 }
 
