@@ -91,6 +91,9 @@ TEST(FetchCommands, BadArgumentsAreRejectedWithoutARequest) {
 
 TEST(FetchCommands, RequestFailuresCarryTheirCommandsText) {
   const auto closed_port = test::free_port();
+  // Plain HTTP on the other end: the TLS handshake fails.
+  test::LoopbackHttpServer plain([](const std::string&) -> test::CannedReply { return {}; });
+  const auto tls_base = "https://127.0.0.1:" + std::to_string(plain.port());
   struct Case {
     Command command;
     const char* name;
@@ -103,6 +106,7 @@ TEST(FetchCommands, RequestFailuresCarryTheirCommandsText) {
       {fetch_savings, "fetch_savings", "http://127.0.0.1:" + std::to_string(closed_port),
        "Failed to fetch savings: error sending request for url (http://127.0.0.1:" + std::to_string(closed_port) +
            "/v1/savings): Connection refused"},
+      {fetch_agents, "fetch_agents", tls_base, "Failed to fetch agents: error sending request for url (" + tls_base + "/v1/agents): "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.api_url);
