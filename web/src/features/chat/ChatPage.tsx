@@ -20,7 +20,8 @@ function panelTitle(open: boolean): string {
 function PanelButton() {
   const open = useAppStore((s) => s.systemPanelOpen);
   return (
-    <div className="flex justify-end px-3 pt-2">
+    // Clear of the approvals bell, which the frame keeps fixed at the top right.
+    <div className="flex justify-end pr-14 pt-2">
       <button
         type="button"
         title={panelTitle(open)}

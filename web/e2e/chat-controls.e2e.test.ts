@@ -1,0 +1,129 @@
+// Controls around a running answer: Stop closes the connection, a switch of
+// conversation leaves the answer in its own conversation, a reload keeps it,
+// and the system panel polls only while it is shown.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext } from 'playwright-core';
+import { launchBrowser } from './support/browser';
+import { Standin } from './support/standin';
+import { activeConversation, openChat, send, storedConversations, textChunk, useChatMode, waitIdle } from './chat-support';
+
+describe('chat controls against the stand-in', () => {
+  let standin: Standin;
+  let browser: Browser;
+  let context: BrowserContext | undefined;
+
+  beforeAll(async () => {
+    standin = await Standin.start({ STANDIN_STREAM_DELAY_MS: '5' });
+    browser = await launchBrowser();
+  });
+
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+    await standin.resetRoutes();
+    await standin.clearJournal();
+  });
+
+  afterAll(async () => {
+    await browser?.close();
+    await standin?.stop();
+  });
+
+  it('Stop ends the request mid-stream and keeps the text received so far', async () => {
+    await standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [[0, textChunk('First words')]],
+      hold: true,
+    });
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await send(page, 'Tell me a long story');
+    await page.getByText('First words').waitFor();
+    await page.getByTitle('Stop generating').click();
+    await waitIdle(page);
+
+    const deadline = Date.now() + 10_000;
+    let closed = false;
+    while (!closed && Date.now() < deadline) {
+      closed = (await standin.journal()).some((e) => e.path === '/v1/chat/completions' && e.closed);
+      if (!closed) await page.waitForTimeout(200);
+    }
+    expect(closed).toBe(true);
+    const reply = (await activeConversation(page))?.messages[1];
+    expect(reply?.content).toBe('First words');
+  });
+
+  it('a reply keeps streaming into its own conversation while another is open', async () => {
+    await standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [
+        [0, textChunk('Part one.')],
+        [1500, textChunk(' Part two.')],
+        [0, 'data: [DONE]\n\n'],
+      ],
+    });
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await send(page, 'Write in two parts');
+    await page.getByText('Part one.').waitFor();
+    const first = (await activeConversation(page))?.id;
+    await page.keyboard.press('Control+n');
+    await page.getByText('Ask anything. Your AI runs locally — private, fast, and always available.').waitFor();
+    await waitIdle(page);
+    await page.waitForTimeout(300);
+
+    const all = await storedConversations(page);
+    const second = (await activeConversation(page))?.id;
+    expect(second).not.toBe(first);
+    expect(all[second ?? '']?.messages).toEqual([]);
+    expect(all[first ?? '']?.messages.map((m) => m.content)).toEqual(['Write in two parts', 'Part one. Part two.']);
+    expect(await page.getByText('Part two.').count()).toBe(0);
+  });
+
+  it('a finished conversation is shown again after a reload', async () => {
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await send(page, 'Remember me');
+    await waitIdle(page);
+    await page.getByRole('heading', { name: 'Stand-in answer' }).waitFor();
+    await page.reload();
+    await page.getByText('Remember me', { exact: true }).first().waitFor();
+    await page.getByRole('heading', { name: 'Stand-in answer' }).waitFor();
+  });
+
+  it('the system panel polls while shown, and Ctrl+I hides it and stops the polling', async () => {
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    const panel = page.getByTestId('system-panel');
+    await panel.waitFor();
+    await page.getByTestId('stat-Power').waitFor();
+    await page.waitForTimeout(4500);
+    const polls = (await standin.journal()).filter((e) => e.path === '/v1/telemetry/energy');
+    expect(polls.length).toBeGreaterThanOrEqual(2);
+    expect(polls.every((e) => !('authorization' in e.headers))).toBe(true);
+    expect((await standin.journal()).filter((e) => e.path === '/v1/telemetry/stats').length).toBeGreaterThanOrEqual(2);
+    expect(await page.getByTestId('cloud-row').count()).toBe(3);
+    expect(await page.getByTitle('Hide system panel (Ctrl+I)').count()).toBe(1);
+
+    await page.keyboard.press('Control+i');
+    await panel.waitFor({ state: 'detached' });
+    await page.getByTitle('Show system panel (Ctrl+I)').waitFor();
+    await standin.clearJournal();
+    await page.waitForTimeout(4500);
+    expect((await standin.journal()).filter((e) => e.path.startsWith('/v1/telemetry/')).length).toBe(0);
+
+    await page.getByTitle('Show system panel (Ctrl+I)').click();
+    await panel.waitFor();
+  });
+});
