@@ -1,0 +1,214 @@
+// The whole program on a virtual display with the stand-in server beside it:
+// the tray's Quit, the page's first requests from the window's origin, the
+// second start and the close button. Nothing may be left running after.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+
+#include "../startup/process_helpers.hpp"
+#include "loopback_http.hpp"
+
+namespace kav {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::uint16_t SERVER_PORT = 8000;
+const std::string TITLE = "ORVIK AI Rodozererazu";
+const std::string WINDOW_ORIGIN = "kavelund://localhost";
+
+class WholeProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::become_subreaper(); }
+
+  void SetUp() override {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    ASSERT_FALSE(test::port_in_use(SERVER_PORT))
+        << "port 8000 is in use: this test starts the stand-in server there; stop whatever "
+           "listens on 127.0.0.1:8000 and run it again";
+    ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
+        << "the stand-in sidecar is missing: build the target standin_sidecar";
+    home_ = fs::temp_directory_path() /
+            ("kav-tray-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home_);
+    fs::create_directories(home_ / "run");
+    fs::permissions(home_ / "run", fs::perms::owner_all);
+    env_ = {{"HOME", home_.string()},
+            {"XDG_DATA_HOME", (home_ / "data").string()},
+            {"XDG_CACHE_HOME", (home_ / "cache").string()},
+            {"XDG_CONFIG_HOME", (home_ / "config").string()},
+            {"XDG_RUNTIME_DIR", (home_ / "run").string()}};
+    ASSERT_TRUE(window_ids().empty()) << "a window titled \"" << TITLE << "\" exists already";
+  }
+
+  void TearDown() override {
+    if (tray_host_ > 0) {
+      kill(tray_host_, SIGTERM);
+      test::wait_exit(tray_host_, 5s);
+    }
+    // Killing a program hands its children (the server) to us: repeat until
+    // nothing is left, so no process outlives the test.
+    std::vector<pid_t> left = test::live_children();
+    std::string names;
+    for (pid_t pid : left) names += "\n  " + command_line(pid);
+    for (int round = 0; round < 5; ++round) {
+      std::vector<pid_t> now = test::live_children();
+      if (now.empty()) break;
+      for (pid_t pid : now) kill(pid, SIGKILL);
+      for (pid_t pid : now) test::wait_exit(pid, 2s);
+    }
+    EXPECT_TRUE(left.empty()) << "process(es) outlived the program:" << names;
+    if (HasFailure()) {
+      std::ifstream log(home_ / "data" / "Kavelund" / "logs" / "desktop-backend.log");
+      std::cerr << "program output:\n" << program_log() << "\ndesktop log:\n"
+                << std::string(std::istreambuf_iterator<char>(log), {});
+    }
+    fs::remove_all(home_);
+  }
+
+  pid_t start_program() {
+    return test::start_process({KAV_PROGRAM}, env_, (home_ / "program.log").string());
+  }
+
+  static std::string window_ids() {
+    return test::run_capture("xdotool search --onlyvisible --name '^" + TITLE + "$' 2>/dev/null");
+  }
+
+  // The stand-in answers healthy once the supervisor has started it.
+  static bool wait_for_server(std::chrono::milliseconds bound) {
+    return !test::poll_for([] {
+              auto answer = test::http_get_local(SERVER_PORT, "/actuator/health");
+              return answer && answer->status == 200 ? std::string("up") : std::string();
+            }, bound, 200ms).empty();
+  }
+
+  static std::string command_line(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+  }
+
+  // After the program ended: no server on the port and, once the web view's
+  // helper processes have seen their parent go (a moment), no process of ours.
+  void expect_nothing_left(std::vector<pid_t> allowed = {}) {
+    EXPECT_FALSE(test::port_in_use(SERVER_PORT)) << "the server still listens on port 8000";
+    std::vector<pid_t> children;
+    const std::string settled = test::poll_for([&] {
+      children = test::live_children();
+      std::erase_if(children, [&](pid_t pid) {
+        return std::find(allowed.begin(), allowed.end(), pid) != allowed.end();
+      });
+      return children.empty() ? std::string("none") : std::string();
+    }, 5s);
+    std::string names;
+    for (pid_t pid : children) names += "\n  " + command_line(pid);
+    EXPECT_FALSE(settled.empty()) << "process(es) left after the program ended:" << names;
+  }
+
+  std::string program_log() const {
+    std::ifstream in(home_ / "program.log");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path home_;
+  std::map<std::string, std::string> env_;
+  pid_t tray_host_ = -1;
+};
+
+TEST_F(WholeProgram, QuitFromTheTrayEndsWithZeroAndStopsTheServer) {
+  // At the bottom right, clear of the window that opens at the top left.
+  tray_host_ = test::start_process({"/usr/bin/trayer", "--edge", "bottom", "--align", "right",
+                                    "--widthtype", "request", "--height", "32",
+                                    "--SetDockType", "false", "--expand", "false"},
+                                   env_);
+  ASSERT_GT(tray_host_, 0);
+  const std::string tray_window = test::poll_for(
+      [] { return test::run_capture("xdotool search --onlyvisible --class '^trayer$' 2>/dev/null | head -1"); },
+      10s);
+  ASSERT_FALSE(tray_window.empty()) << "the tray host did not start";
+
+  pid_t program = start_program();
+  ASSERT_GT(program, 0);
+  ASSERT_FALSE(test::poll_for([] { return window_ids(); }, 30s).empty()) << "no window";
+  ASSERT_TRUE(wait_for_server(60s)) << "the stand-in server did not come up\n" << program_log();
+
+  // The icon is the tray host's only client: its embedded window.
+  const std::string icon = test::poll_for([&] {
+    // The embedding socket is the host's only child wider than a pixel.
+    std::string children = test::run_capture("xwininfo -children -id " + tray_window +
+                                              " | grep -E '^ +0x' | grep -v ' 1x' | awk '{print $1}' | head -1");
+    return children;
+  }, 20s);
+  ASSERT_FALSE(icon.empty()) << "no tray icon appeared in the tray host";
+
+  // Open the menu with a click and choose its last item, "Quit Kavelund".
+  test::run_capture("xdotool mousemove --window " + icon + " 8 8 click 1");
+  std::this_thread::sleep_for(1s);
+  test::run_capture("xdotool key Up sleep 0.3 key Return");
+
+  auto code = test::wait_exit(program, 15s);
+  ASSERT_TRUE(code) << "the program did not end after Quit\n" << program_log();
+  EXPECT_EQ(*code, 0);
+  expect_nothing_left({tray_host_});
+}
+
+TEST_F(WholeProgram, PageTalksToTheServerSecondStartHandsOverAndClosingEndsIt) {
+  pid_t program = start_program();
+  ASSERT_GT(program, 0);
+  const std::string window = test::poll_for([] { return window_ids(); }, 30s);
+  ASSERT_FALSE(window.empty()) << "no window";
+  ASSERT_TRUE(wait_for_server(60s)) << "the stand-in server did not come up\n" << program_log();
+
+  // The page's own requests reach the server from the window's origin.
+  json first_from_page;
+  test::poll_for([&] {
+    auto journal = test::http_get_local(SERVER_PORT, "/__standin/journal");
+    if (!journal || journal->status != 200) return std::string();
+    const json entries = json::parse(journal->body, nullptr, false);
+    if (!entries.is_array()) return std::string();
+    for (const json& entry : entries) {
+      const json& headers = entry.value("headers", json::object());
+      for (const auto& [name, value] : headers.items()) {
+        if (value.is_string() && value.get<std::string>() == WINDOW_ORIGIN &&
+            (name == "Origin" || name == "origin")) {
+          first_from_page = entry;
+          return std::string("seen");
+        }
+      }
+    }
+    return std::string();
+  }, 60s, 500ms);
+  ASSERT_TRUE(first_from_page.is_object()) << "no request from the page's origin reached the server";
+  const std::string path = first_from_page.value("path", std::string("/"));
+
+  // The server answers that origin's cross-origin reads.
+  auto answer = test::http_get_local(SERVER_PORT, path, WINDOW_ORIGIN);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->headers["access-control-allow-origin"], WINDOW_ORIGIN) << path;
+
+  // A second start hands over and ends with zero, starting nothing.
+  pid_t second = start_program();
+  ASSERT_GT(second, 0);
+  auto second_code = test::wait_exit(second, 5s);
+  ASSERT_TRUE(second_code) << "the second copy did not end";
+  EXPECT_EQ(*second_code, 0);
+  EXPECT_EQ(window_ids(), window) << "the second copy opened a window";
+
+  // The close button ends the program and the server with it.
+  ASSERT_EQ(std::system((std::string(KAV_CLOSE_WINDOW) + " " + window).c_str()), 0);
+  auto code = test::wait_exit(program, 15s);
+  ASSERT_TRUE(code) << "the program did not end after its window closed\n" << program_log();
+  EXPECT_EQ(*code, 0);
+  expect_nothing_left();
+}
+
+}  // namespace
+}  // namespace kav
