@@ -24,11 +24,12 @@ if (exec 3<>/dev/tcp/127.0.0.1/8000) 2>/dev/null; then
 fi
 
 work=$(mktemp -d)
-Xvfb :77 -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=:77
-sleep 1
+for ((i = 0; i < 100; i++)); do [[ -s $work/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(head -n1 "$work/display")
 
 failures=0
 for ((cycle = 1; cycle <= cycles; cycle++)); do
