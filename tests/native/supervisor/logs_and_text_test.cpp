@@ -1,0 +1,82 @@
+// The desktop log's line format and the lossy decoding of the stderr tail.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "supervisor/backend_process.hpp"
+#include "supervisor/sidecar_paths.hpp"
+#include "supervisor/supervisor_logs.hpp"
+#include "supervisor/utf8_lossy.hpp"
+#include "test_support.hpp"
+
+namespace kav {
+namespace {
+
+TEST(Utf8Lossy, EachMaximalInvalidSubsequenceBecomesOneReplacement) {
+  const std::string R = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"plain ascii", "plain ascii"},
+      {"\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"a\xFF" "b", "a" + R + "b"},
+      {"\xFF\xFE\xC3", R + R + R},         // what the stand-in writes
+      {"\xE2\x82", R},                     // truncated three-byte sequence
+      {"\xF0\x9F\x98" "x", R + "x"},       // truncated four-byte sequence
+      {"\xED\xA0\x80", R + R + R},         // a surrogate is not a character
+      {"\xC0\xAF", R + R},                 // overlong form
+      {"\xF4\x90\x80\x80", R + R + R + R}, // above U+10FFFF
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text) << testing::PrintToString(c.bytes);
+}
+
+TEST(StderrTail, KeepsExactlyTheNewestBytes) {
+  std::vector<std::uint8_t> tail;
+  std::vector<std::uint8_t> chunk(4096);
+  std::size_t written = 0;
+  while (written < 20000) {
+    const std::size_t n = std::min<std::size_t>(chunk.size(), 20000 - written);
+    for (std::size_t i = 0; i < n; ++i) chunk[i] = static_cast<std::uint8_t>((written + i) % 251);
+    append_to_tail(tail, chunk.data(), n);
+    written += n;
+  }
+  ASSERT_EQ(tail.size(), STDERR_TAIL_LIMIT);
+  for (std::size_t i = 0; i < tail.size(); ++i) {
+    ASSERT_EQ(tail[i], (20000 - STDERR_TAIL_LIMIT + i) % 251) << "at " << i;
+  }
+}
+
+TEST(DesktopLog, LinesCarryUnixSecondsAndTheMessageUnaltered) {
+  test::TempDir temp;
+  test::ScopedEnv env;
+  env.set("LOCALAPPDATA", temp.path().string());
+  const auto before = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch()).count();
+  append_desktop_log("first");
+  append_desktop_log("two\nlines");
+  const auto after = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  const auto content = test::read_file(temp.path() / "Kavelund/logs/desktop-backend.log");
+  long long first = 0, second = 0;
+  char one[16] = {}, two[16] = {}, three[16] = {};
+  ASSERT_EQ(std::sscanf(content.c_str(), "[%lld] %15s\n[%lld] %15s\n%15s", &first, one, &second, two, three), 5)
+      << content;
+  EXPECT_GE(first, before);
+  EXPECT_LE(second, after);
+  EXPECT_EQ(content, "[" + std::to_string(first) + "] first\n[" + std::to_string(second) + "] two\nlines\n");
+}
+
+TEST(AppendToFile, CreatesFoldersAndAppends) {
+  test::TempDir temp;
+  const auto path = temp.path() / "a/b/server.log";
+  append_to_file(path, "abc", 3);
+  append_to_file(path, "\0d", 2);
+  EXPECT_EQ(test::read_file(path), std::string("abc\0d", 5));
+  // An unwritable place is ignored, not reported.
+  append_to_file("/proc/kav-no-such-folder/x.log", "x", 1);
+}
+
+}  // namespace
+}  // namespace kav
