@@ -50,6 +50,8 @@ gboolean on_termination_signal(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+constexpr unsigned START_PAGE_LOAD_BOUND_S = 5;
+
 }  // namespace
 
 ExitHold ExitHolds::take() {
@@ -157,6 +159,26 @@ void GtkApp::request_exit(std::optional<int> code) {
     exiting_ = true;
     if (gtk_main_level() > 0) gtk_main_quit();
   }
+}
+
+void GtkApp::after_start_page_loaded(std::function<void()> fn) {
+  if (start_page_loaded_) {
+    fn();
+    return;
+  }
+  after_load_.push_back(std::move(fn));
+  if (after_load_.size() == 1) {
+    g_timeout_add_seconds(START_PAGE_LOAD_BOUND_S, [](gpointer self) -> gboolean {
+      static_cast<GtkApp*>(self)->start_page_loaded();
+      return G_SOURCE_REMOVE;
+    }, this);
+  }
+}
+
+void GtkApp::start_page_loaded() {
+  if (start_page_loaded_) return;
+  start_page_loaded_ = true;
+  for (auto& fn : std::exchange(after_load_, {})) fn();
 }
 
 void GtkApp::window_destroyed(const std::string& label) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <condition_variable>
+#include <functional>
+#include <vector>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -57,6 +59,11 @@ class GtkApp final : public AppRuntime, public AppHandle {
   const std::string& bridge_key() const { return bridge_key_; }
   const std::vector<Plugin>& plugins() const { return spec_.plugins; }
 
+  // Runs `fn` once the first window's start page has loaded, or after a
+  // bound when it does not load; at once when that already happened.
+  void after_start_page_loaded(std::function<void()> fn);
+  void start_page_loaded();
+
   // Main thread: raises ExitRequested and stops the loop.
   void request_exit(std::optional<int> code);
 
@@ -79,6 +86,8 @@ class GtkApp final : public AppRuntime, public AppHandle {
   std::optional<int> exit_code_;
   bool restart_requested_ = false;
   bool exiting_ = false;
+  bool start_page_loaded_ = false;
+  std::vector<std::function<void()>> after_load_;
 };
 
 }  // namespace kav::wv::gtk

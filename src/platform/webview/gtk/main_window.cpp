@@ -23,6 +23,10 @@ GdkPixbuf* icon_pixbuf(const DefaultIcon& icon) {
 
 int to_pixels(double value) { return static_cast<int>(std::lround(value)); }
 
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer app) {
+  if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkApp*>(app)->start_page_loaded();
+}
+
 }  // namespace
 
 Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebContext* web_context,
@@ -72,6 +76,8 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->web_view_));
   g_signal_connect(window, "destroy", G_CALLBACK(&MainWindow::on_destroy), self.get());
+
+  g_signal_connect(self->web_view_, "load-changed", G_CALLBACK(on_load_changed), &app);
 
   std::string start = std::string(ASSET_ORIGIN) + "/" + settings.url;
   webkit_web_view_load_uri(self->web_view_, start.c_str());

@@ -48,6 +48,7 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
   std::unique_ptr<TrayIndicator> self(new TrayIndicator(app, std::move(spec)));
   auto icon_name = write_icon(self->spec_.icon, self->spec_.id, self->icon_folder_);
   if (!icon_name) return error_text(icon_name.error());
+  self->icon_name_ = *icon_name;
 
   self->menu_ = gtk_menu_new();
   g_object_ref_sink(self->menu_);
@@ -60,18 +61,28 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
     gtk_widget_show(widget);
   }
 
-  std::string indicator_id = "kavelund-" + self->spec_.id;
-  self->indicator_ = app_indicator_new_with_path(indicator_id.c_str(), icon_name->c_str(),
-                                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS,
-                                                 self->icon_folder_.c_str());
-  if (!self->indicator_) return error_text("cannot create the tray icon");
-  app_indicator_set_title(self->indicator_, self->spec_.tooltip.c_str());
-  app_indicator_set_menu(self->indicator_, GTK_MENU(self->menu_));
-  app_indicator_set_status(self->indicator_, APP_INDICATOR_STATUS_ACTIVE);
+  // Registering with the tray host talks to the session bus (and, without
+  // one, tries to start it): done once the start page has loaded, so the
+  // window's first paint does not wait for it.
+  TrayIndicator* raw = self.get();
+  app.after_start_page_loaded([raw, alive = self->alive_] {
+    if (*alive) raw->show();
+  });
   return self;
 }
 
+void TrayIndicator::show() {
+  if (indicator_) return;
+  std::string indicator_id = "kavelund-" + spec_.id;
+  indicator_ = app_indicator_new_with_path(indicator_id.c_str(), icon_name_.c_str(),
+                                           APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str());
+  app_indicator_set_title(indicator_, spec_.tooltip.c_str());
+  app_indicator_set_menu(indicator_, GTK_MENU(menu_));
+  app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+}
+
 TrayIndicator::~TrayIndicator() {
+  *alive_ = false;
   if (indicator_) {
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
     g_object_unref(indicator_);

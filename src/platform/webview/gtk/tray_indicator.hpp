@@ -25,12 +25,15 @@ class TrayIndicator {
  private:
   TrayIndicator(GtkApp& app, TraySpec spec) : app_(app), spec_(std::move(spec)) {}
   static void on_item_activated(GtkWidget* item, void* self);
+  void show();
 
   GtkApp& app_;
   TraySpec spec_;
   AppIndicator* indicator_ = nullptr;
   GtkWidget* menu_ = nullptr;
   std::string icon_folder_;
+  std::string icon_name_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace kav::wv::gtk
