@@ -83,6 +83,14 @@ TEST_F(Startup, WindowAppearsWithItsTitleSizeAndMinimumAndClosingItEndsTheProgra
   EXPECT_EQ(hints.find("maximum size"), std::string::npos) << hints;
   EXPECT_EQ(hints.find("program specified location"), std::string::npos) << hints;
 
+  // The start page is drawn from the embedded assets: the window soon holds
+  // many colours, not the web view's empty ground.
+  std::string drawn = test::poll_for([&] {
+    std::string colours = test::run_capture("import -window " + window + " -format %k info: 2>/dev/null");
+    return !colours.empty() && std::stoi(colours) > 8 ? colours : std::string();
+  }, 30s, 500ms);
+  EXPECT_FALSE(drawn.empty()) << "the start page was not drawn";
+
   ASSERT_EQ(std::system((std::string(KAV_CLOSE_WINDOW) + " " + window).c_str()), 0);
   // The exit waits (bounded to 5 s) for the server's stop.
   auto code = test::wait_exit(first, 10s);

@@ -79,7 +79,9 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
 
   g_signal_connect(self->web_view_, "load-changed", G_CALLBACK(on_load_changed), &app);
 
-  std::string start = std::string(ASSET_ORIGIN) + "/" + settings.url;
+  // The start page "index.html" is the origin's root, so the page's router
+  // sees "/" and not the file name.
+  std::string start = std::string(ASSET_ORIGIN) + "/" + (settings.url == "index.html" ? "" : settings.url);
   webkit_web_view_load_uri(self->web_view_, start.c_str());
 
   if (settings.maximized) gtk_window_maximize(window);
