@@ -77,6 +77,21 @@ class WholeProgram : public ::testing::Test {
     return test::start_process({KAV_PROGRAM}, env_, (home_ / "program.log").string());
   }
 
+  // Starts the program and waits for its window. A copy that ends at once
+  // handed over to another copy of this user (single instance).
+  std::string start_first_copy(pid_t& program) {
+    program = start_program();
+    if (program <= 0) return {};
+    bool ended = false;
+    std::string window = test::poll_for([&] {
+      if (!ended && test::wait_exit(program, 0ms)) ended = true;
+      return ended ? std::string("ended") : window_ids();
+    }, 30s);
+    EXPECT_FALSE(ended) << "the program ended at once: another copy of it runs for this user "
+                           "and took the start over; stop it and run the test again";
+    return ended ? std::string() : window;
+  }
+
   static std::string window_ids() {
     return test::run_capture("xdotool search --onlyvisible --name '^" + TITLE + "$' 2>/dev/null");
   }
@@ -123,7 +138,7 @@ class WholeProgram : public ::testing::Test {
   pid_t tray_host_ = -1;
 };
 
-TEST_F(WholeProgram, QuitFromTheTrayEndsWithZeroAndStopsTheServer) {
+TEST_F(WholeProgram, TrayShowHideTogglesTheWindowAndQuitEndsWithZeroAndStopsTheServer) {
   // At the bottom right, clear of the window that opens at the top left.
   tray_host_ = test::start_process({"/usr/bin/trayer", "--edge", "bottom", "--align", "right",
                                     "--widthtype", "request", "--height", "32",
@@ -135,9 +150,8 @@ TEST_F(WholeProgram, QuitFromTheTrayEndsWithZeroAndStopsTheServer) {
       10s);
   ASSERT_FALSE(tray_window.empty()) << "the tray host did not start";
 
-  pid_t program = start_program();
-  ASSERT_GT(program, 0);
-  ASSERT_FALSE(test::poll_for([] { return window_ids(); }, 30s).empty()) << "no window";
+  pid_t program = -1;
+  ASSERT_FALSE(start_first_copy(program).empty()) << "no window";
   ASSERT_TRUE(wait_for_server(60s)) << "the stand-in server did not come up\n" << program_log();
 
   // The icon is the tray host's only client: its embedded window.
@@ -149,10 +163,23 @@ TEST_F(WholeProgram, QuitFromTheTrayEndsWithZeroAndStopsTheServer) {
   }, 20s);
   ASSERT_FALSE(icon.empty()) << "no tray icon appeared in the tray host";
 
-  // Open the menu with a click and choose its last item, "Quit Kavelund".
-  test::run_capture("xdotool mousemove --window " + icon + " 8 8 click 1");
-  std::this_thread::sleep_for(1s);
-  test::run_capture("xdotool key Up sleep 0.3 key Return");
+  // Opens the menu with a click and picks an item with the keyboard: Down
+  // reaches the first item ("Show / Hide"), Up wraps to the last ("Quit Kavelund").
+  auto choose = [&](const std::string& key) {
+    test::run_capture("xdotool mousemove --window " + icon + " 8 8 click 1");
+    std::this_thread::sleep_for(1s);
+    test::run_capture("xdotool key " + key + " sleep 0.3 key Return");
+  };
+
+  choose("Down");
+  EXPECT_FALSE(test::poll_for([] { return window_ids().empty() ? std::string("hidden") : std::string(); },
+                              5s).empty())
+      << "Show / Hide did not hide the shown window";
+  choose("Down");
+  EXPECT_FALSE(test::poll_for([] { return window_ids(); }, 5s).empty())
+      << "Show / Hide did not show the hidden window again";
+
+  choose("Up");
 
   auto code = test::wait_exit(program, 15s);
   ASSERT_TRUE(code) << "the program did not end after Quit\n" << program_log();
@@ -161,9 +188,8 @@ TEST_F(WholeProgram, QuitFromTheTrayEndsWithZeroAndStopsTheServer) {
 }
 
 TEST_F(WholeProgram, PageTalksToTheServerSecondStartHandsOverAndClosingEndsIt) {
-  pid_t program = start_program();
-  ASSERT_GT(program, 0);
-  const std::string window = test::poll_for([] { return window_ids(); }, 30s);
+  pid_t program = -1;
+  const std::string window = start_first_copy(program);
   ASSERT_FALSE(window.empty()) << "no window";
   ASSERT_TRUE(wait_for_server(60s)) << "the stand-in server did not come up\n" << program_log();
 
