@@ -88,6 +88,45 @@ describe('chat controls against the stand-in', () => {
     expect(await page.getByText('Part two.').count()).toBe(0);
   });
 
+  it('follows the end until the reader scrolls up, and again once back near it', async () => {
+    const long = Array.from({ length: 60 }, (_, i) => `Line ${i} of the opening.`).join('\n\n');
+    await standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [
+        [0, textChunk(long)],
+        [2500, textChunk('\n\nSecond piece.')],
+        [2500, textChunk('\n\nThird piece.')],
+        [0, 'data: [DONE]\n\n'],
+      ],
+    });
+    const opened = await openChat(browser, standin.baseUrl);
+    context = opened.context;
+    const { page } = opened;
+    await useChatMode(page);
+    await send(page, 'Write a lot');
+    await page.getByText('Line 59 of the opening.').waitFor();
+    const area = page.getByTestId('message-area');
+    const gap = () => area.evaluate((e) => e.scrollHeight - e.scrollTop - e.clientHeight);
+    expect(await gap()).toBeLessThan(5);
+    await area.evaluate((e) => e.scrollBy({ top: -150, behavior: 'instant' }));
+    await page.waitForTimeout(100);
+    // What the reader looks at stays where it is (the browser may re-anchor the scroll offset).
+    const line = page.getByText('Line 50 of the opening.');
+    const top = async () => (await line.boundingBox())?.y ?? Number.NaN;
+    const held = await top();
+    await page.getByText('Second piece.').waitFor();
+    await page.waitForTimeout(200);
+    expect(Math.abs((await top()) - held)).toBeLessThan(2);
+    expect(await gap()).toBeGreaterThan(100);
+    await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight - e.clientHeight - 50, behavior: 'instant' }));
+    await page.getByText('Third piece.').waitFor();
+    await waitIdle(page);
+    await page.waitForTimeout(200);
+    expect(await gap()).toBeLessThan(5);
+  });
+
   it('a finished conversation is shown again after a reload', async () => {
     const opened = await openChat(browser, standin.baseUrl);
     context = opened.context;

@@ -75,9 +75,7 @@ export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
   return (
-    // Blocks out of sight are neither laid out nor painted: a long answer
-    // then costs what its visible part costs while it grows and scrolls.
-    <div className="prose [&>*]:[contain-intrinsic-size:auto_3em] [&>*]:[content-visibility:auto]">
+    <div className="prose">
       {blocks.map((block, i) =>
         i < firstEager ? (
           <LazyBlock key={i} lines={block.split("\n").length}>

@@ -22,21 +22,34 @@ export function useFollowEnd(
 
   // New messages and the content's growth are followed by the size observer,
   // which runs after layout; the layout effect covers a swap of the list.
-  // eslint-disable-next-line react-hooks/exhaustive-deps
-  useLayoutEffect(toEnd, deps);
+  // A conversation that is opened starts at its end.
+  useLayoutEffect(() => {
+    follow.current = true;
+    toEnd();
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, deps);
 
   useEffect(() => {
     const element = content.current;
     if (!element || typeof ResizeObserver === "undefined") return undefined;
     const observer = new ResizeObserver(toEnd);
     observer.observe(element);
+    // The area itself shrinks when the input below it grows.
+    if (area.current) observer.observe(area.current);
     return () => observer.disconnect();
-  }, [content, toEnd, shown]);
+  }, [area, content, toEnd, shown]);
 
+  // Only a move up stops the following. The scroll event of our own move to
+  // the end arrives a frame later, when the content may already have grown
+  // again; judged by distance alone it would look like the user scrolled away.
+  const lastTop = useRef(0);
   const onScroll = useCallback(() => {
     const element = area.current;
     if (!element) return;
-    follow.current = element.scrollHeight - element.scrollTop - element.clientHeight < FOLLOW_DISTANCE_PX;
+    const near = element.scrollHeight - element.scrollTop - element.clientHeight < FOLLOW_DISTANCE_PX;
+    if (near) follow.current = true;
+    else if (element.scrollTop < lastTop.current) follow.current = false;
+    lastTop.current = element.scrollTop;
   }, [area]);
 
   return { onScroll, following: follow };
