@@ -119,6 +119,22 @@ describe("chat mode", () => {
     expect(server.requests[0]?.signal?.aborted).toBe(true);
   });
 
+  it("ends idle even when storage refuses the reply's writes", async () => {
+    const feed = server.stream("POST", "/v1/chat/completions");
+    const running = sendMessage("hi", false);
+    const f = await feed;
+    vi.spyOn(console, "error").mockImplementation(() => undefined);
+    vi.spyOn(Storage.prototype, "setItem").mockImplementation(() => {
+      throw new DOMException("full", "QuotaExceededError");
+    });
+    f.push(chunk("text"));
+    f.end();
+    await running;
+    expect(useAppStore.getState().streamState.isStreaming).toBe(false);
+    expect(currentSend()).toBeNull();
+    expect(logs().at(-1)).toBe("Response: 4 chars");
+  });
+
   it("refuses blank text, a second send while streaming, and no model", async () => {
     expect(sendMessage("   ", false)).toBeNull();
     resetStore("");
