@@ -139,6 +139,7 @@
     }
     await new Promise((resolve) => setTimeout(resolve, 1000));
     await bridge.invoke('__fuzz_report', {
+      passed: settled === TOTAL && pending === 0 && doubles === 0,
       total: TOTAL, seed: SEED, settled, resolved, rejected, doubles, pending,
       pendingSample: unsettled.filter((r) => !r.done).slice(0, 5).map((r) => {
         let text; try { text = JSON.stringify(r.args); } catch (e) { text = String(e); }

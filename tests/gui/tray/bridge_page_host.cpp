@@ -1,8 +1,8 @@
 // Drives the real command bridge from a page: a window of our layer loads a
-// fixture page that fires many random invocations through
-// window.__KAVELUND_BRIDGE__ (bridge_fuzz.js) and reports back. The real
-// dispatcher and plug-ins answer. Exit code 0 when every call settled exactly
-// once and no keyless message was routed.
+// fixture page whose script (bridge_fuzz.js, or the round-trip benchmark)
+// invokes commands through window.__KAVELUND_BRIDGE__ and reports back. The
+// real dispatcher and plug-ins answer. Exit code 0 when the page reports
+// success and no message without the run's key was routed.
 #include <utility>  // must precede Boost.Asio under C++20 with GCC 12
 
 #include <brotli/encode.h>
@@ -66,7 +66,7 @@ void install_silent_opener(const fs::path& folder) {
 
 // The page's assets; they must outlive the application.
 struct FixtureAssets {
-  std::vector<std::string_view> keys{"/bridge_fuzz.js", "/index.html"};
+  std::vector<std::string_view> keys{"/bridge_page.js", "/index.html"};
   std::vector<std::vector<std::uint8_t>> streams;
   std::vector<kav::WebAsset> assets;
   std::vector<std::uint32_t> slots;
@@ -75,7 +75,7 @@ struct FixtureAssets {
     streams.push_back(brotli(script));
     streams.push_back(brotli(
         "<!doctype html><html><head><meta charset=\"utf-8\"><title>bridge fuzz</title>"
-        "<script src=\"/bridge_fuzz.js\" defer></script></head><body>fuzzing</body></html>"));
+        "<script src=\"/bridge_page.js\" defer></script></head><body>fuzzing</body></html>"));
     for (std::size_t i = 0; i < keys.size(); ++i) assets.push_back({keys[i], streams[i]});
     slots = kav::make_asset_slots(keys);
   }
@@ -94,11 +94,11 @@ int main(int argc, char** argv) {
   // Bounded in time whatever the page does.
   std::thread([] {
     std::this_thread::sleep_for(std::chrono::minutes(5));
-    std::fprintf(stderr, "bridge fuzz: no report within 5 minutes\n");
+    std::fprintf(stderr, "bridge page: no report within 5 minutes\n");
     std::_Exit(3);
   }).detach();
 
-  static FixtureAssets assets(read_file(KAV_FUZZ_SCRIPT));
+  static FixtureAssets assets(read_file(KAV_BRIDGE_PAGE_SCRIPT));
   const std::uint16_t port = closed_port();
   kav::ApplicationContext context = kav::build_generated_context(assets.table());
   context.config.windows.at(0).url =
@@ -120,12 +120,10 @@ int main(int argc, char** argv) {
     }
     if (call.name() != "__fuzz_report") return kav::handle_command(app, std::move(call));
     const json& report = call.args();
-    std::printf("bridge fuzz report: %s\n", report.dump().c_str());
-    const bool all_settled = report.value("settled", -1) == report.value("total", -2) &&
-                             report.value("total", -1) > 0 && report.value("pending", 1) == 0 &&
-                             report.value("doubles", 1) == 0 && !report.contains("error");
+    std::printf("bridge page report: %s\n", report.dump().c_str());
+    // The page judges its own calls; only the native side sees keyless messages.
     if (keyless_routed) std::printf("a message without the run's key was routed\n");
-    const bool passed = all_settled && !keyless_routed;
+    const bool passed = report.value("passed", false) && !report.contains("error") && !keyless_routed;
     std::printf("%d passed, %d failed\n", passed ? 1 : 0, passed ? 0 : 1);
     std::fflush(stdout);
     call.resolve(nullptr);
@@ -135,7 +133,7 @@ int main(int argc, char** argv) {
 
   auto app = builder.build(std::move(context));
   if (!app) {
-    std::fprintf(stderr, "bridge fuzz: %s\n", app.error().c_str());
+    std::fprintf(stderr, "bridge page: %s\n", app.error().c_str());
     return 2;
   }
   app->run([](kav::wv::AppHandle&, const kav::wv::RunEvent&) {});
