@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     // The page judges its own calls; only the native side sees keyless messages.
     if (keyless_routed) std::printf("a message without the run's key was routed\n");
     const bool passed = report.value("passed", false) && !report.contains("error") && !keyless_routed;
-    std::printf("%d passed, %d failed\n", passed ? 1 : 0, passed ? 0 : 1);
+    std::printf("bridge page: %s\n", passed ? "passed" : "FAILED");
     std::fflush(stdout);
     call.resolve(nullptr);
     app.exit(passed ? 0 : 1);
