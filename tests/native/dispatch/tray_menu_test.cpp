@@ -44,12 +44,15 @@ TEST(SetupApp, BuildsTheTrayWithTheDefaultIcon) {
   ASSERT_TRUE(tray->on_menu_event);
 }
 
-TEST(SetupApp, ATrayErrorIsReturned) {
+TEST(SetupApp, ATrayErrorIsReturnedAndNoBootStarts) {
   FakeApp app;
   app.tray_failure = "no tray host";
-  const Status result = setup_app(app, make_backend_handle(BootSettings{.port = 1}));
+  BackendHandle backend = make_backend_handle(BootSettings{.port = 1});
+  const Status result = setup_app(app, backend);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "no tray host");
+  // No boot task was started: nothing else holds the handle.
+  EXPECT_EQ(backend.use_count(), 1);
 }
 
 TEST(TrayMenu, ShowHideTogglesWindowMain) {
