@@ -109,7 +109,12 @@ describe('chat controls against the stand-in', () => {
     await page.getByText('Line 59 of the opening.').waitFor();
     const area = page.getByTestId('message-area');
     const gap = () => area.evaluate((e) => e.scrollHeight - e.scrollTop - e.clientHeight);
-    expect(await gap()).toBeLessThan(5);
+    const atEnd = () =>
+      page.waitForFunction(() => {
+        const e = document.querySelector('[data-testid="message-area"]');
+        return e !== null && e.scrollHeight - e.scrollTop - e.clientHeight < 5;
+      });
+    await atEnd();
     await area.evaluate((e) => e.scrollBy({ top: -150, behavior: 'instant' }));
     await page.waitForTimeout(100);
     // What the reader looks at stays where it is (the browser may re-anchor the scroll offset).
@@ -123,8 +128,7 @@ describe('chat controls against the stand-in', () => {
     await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight - e.clientHeight - 50, behavior: 'instant' }));
     await page.getByText('Third piece.').waitFor();
     await waitIdle(page);
-    await page.waitForTimeout(200);
-    expect(await gap()).toBeLessThan(5);
+    await atEnd();
   });
 
   it('a finished conversation is shown again after a reload', async () => {

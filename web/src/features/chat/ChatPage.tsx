@@ -45,8 +45,8 @@ function MessageList() {
   const column = useRef<HTMLDivElement>(null);
   const sentinel = useRef<HTMLDivElement>(null);
   const listShown = messages.length > 0 || streaming;
-  const { onScroll, following } = useFollowEnd(area, column, listShown, [activeId, listShown]);
-  const start = useMessageWindow(activeId, messages.length, area, sentinel, following);
+  const { onScroll, isFollowing } = useFollowEnd(area, column, listShown, [activeId, listShown]);
+  const start = useMessageWindow(activeId, messages.length, area, sentinel, isFollowing);
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === "assistant" && last.isResearch === true);
 

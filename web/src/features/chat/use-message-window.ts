@@ -17,7 +17,7 @@ export function useMessageWindow(
   total: number,
   area: RefObject<HTMLElement | null>,
   sentinel: RefObject<HTMLElement | null>,
-  following: RefObject<boolean>,
+  isFollowing: () => boolean,
 ): number {
   const [drawn, setDrawn] = useState<Drawn>({ key: conversation, start: Math.max(0, total - FIRST_DRAWN) });
   const start = drawn.key === conversation ? Math.min(drawn.start, total) : Math.max(0, total - FIRST_DRAWN);
@@ -32,8 +32,8 @@ export function useMessageWindow(
     const element = area.current;
     const before = heightBefore.current;
     heightBefore.current = null;
-    if (element && before !== null && !following.current) element.scrollTop += element.scrollHeight - before;
-  }, [start, area, following]);
+    if (element && before !== null && !isFollowing()) element.scrollTop += element.scrollHeight - before;
+  }, [start, area, isFollowing]);
 
   useEffect(() => {
     const root = area.current;
