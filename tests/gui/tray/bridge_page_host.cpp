@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
   static FixtureAssets assets(read_file(KAV_BRIDGE_PAGE_SCRIPT));
   const std::uint16_t port = closed_port();
   kav::ApplicationContext context = kav::build_generated_context(assets.table());
+  // Its own title, so display tests that look for the program's window by
+  // title never take this one for it.
+  context.config.windows.at(0).title = "Kavelund bridge page";
   context.config.windows.at(0).url =
       "index.html?total=" + std::to_string(total) + "&closedPort=" + std::to_string(port);
 
