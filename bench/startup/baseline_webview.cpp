@@ -7,6 +7,7 @@
 
 namespace {
 
+// The same page as small_page/index.html, which the program variant embeds.
 constexpr const char* PAGE =
     "<!doctype html><html><head><meta charset=\"utf-8\"><title>baseline</title></head>"
     "<body style=\"font-family:sans-serif\"><h1>Baseline</h1><p>One small embedded page.</p></body></html>";

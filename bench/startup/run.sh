@@ -16,7 +16,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 
 cmake --build "$build" -j "${KAV_JOBS:-4}" --target kavelund-desktop kavelund-desktop-without-assets \
-  webview_baseline first_paint_probe asset_decode_bench >/dev/null
+  kavelund-desktop-small-page webview_baseline first_paint_probe asset_decode_bench >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,30 +24,38 @@ trap 'rm -rf "$work"' EXIT
 # their own home, so the local server is not started and no user data is used.
 cp "$build/kavelund-desktop" "$work/kavelund-desktop"
 cp "$build/src/kavelund-desktop-without-assets" "$work/without-assets"
-strip "$work/kavelund-desktop" "$work/without-assets"
+cp "$build/bench/startup/kavelund-desktop-small-page" "$work/small-page"
+strip "$work/kavelund-desktop" "$work/without-assets" "$work/small-page"
 mkdir -p "$work/home/run" && chmod 700 "$work/home/run"
 export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache" \
   XDG_CONFIG_HOME="$work/home/config" XDG_RUNTIME_DIR="$work/home/run"
 
 probe="$build/bench/startup/first_paint_probe"
-ours_paint=() ours_rss=() base_paint=() base_rss=()
+measure() { "$probe" "$1" 2000 "$2" | sed 's/first_paint_ms=//; s/rss_kib=//; s/window_ms=.*//'; }
+ours_paint=() ours_rss=() small_paint=() small_rss=() base_paint=() base_rss=()
+# Interleaved, so a busy moment of the machine hits all three alike.
 for ((i = 0; i < runs; i++)); do
-  read -r p r < <("$probe" "ORVIK AI Rodozererazu" 2000 "$work/kavelund-desktop" | sed 's/first_paint_ms=//; s/rss_kib=//')
+  read -r p r < <(measure "ORVIK AI Rodozererazu" "$work/kavelund-desktop")
   ours_paint+=("$p") ours_rss+=("$r")
-  read -r p r < <("$probe" "webview baseline" 2000 "$build/bench/startup/webview_baseline" | sed 's/first_paint_ms=//; s/rss_kib=//')
+  read -r p r < <(measure "ORVIK AI Rodozererazu" "$work/small-page")
+  small_paint+=("$p") small_rss+=("$r")
+  read -r p r < <(measure "webview baseline" "$build/bench/startup/webview_baseline")
   base_paint+=("$p") base_rss+=("$r")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-op=$(median "${ours_paint[@]}") bp=$(median "${base_paint[@]}")
-orss=$(median "${ours_rss[@]}") brss=$(median "${base_rss[@]}")
+op=$(median "${ours_paint[@]}") sp=$(median "${small_paint[@]}") bp=$(median "${base_paint[@]}")
+orss=$(median "${ours_rss[@]}") srss=$(median "${small_rss[@]}") brss=$(median "${base_rss[@]}")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 size_with=$(stat -c %s "$work/kavelund-desktop") size_without=$(stat -c %s "$work/without-assets")
 
-echo "== start-up (median of $runs runs; exec -> first painted content) =="
-printf '  %-28s %10s ms   baseline %10s ms   ratio %s (goal <= 1.15)\n' "first paint" "$op" "$bp" \
-  "$(awk -v a="$op" -v b="$bp" 'BEGIN {printf "%.2f", a / b}')"
-printf '  %-28s %10s KiB  baseline %10s KiB  ratio %s (goal <= 1.20)\n' "resident memory after load" "$orss" "$brss" \
-  "$(awk -v a="$orss" -v b="$brss" 'BEGIN {printf "%.2f", a / b}')"
+echo "== start-up (median of $runs runs; exec -> first painted content; load $(cut -d' ' -f1 /proc/loadavg)) =="
+printf '  %-34s %10s %12s\n' "" "first paint" "memory"
+printf '  %-34s %7s ms %8s KiB\n' "bare GTK + WebKitGTK, small page" "$bp" "$brss"
+printf '  %-34s %7s ms %8s KiB   ratio %s / %s (goals <= 1.15 / <= 1.20)\n' "the program, same small page" \
+  "$sp" "$srss" "$(ratio "$sp" "$bp")" "$(ratio "$srss" "$brss")"
+printf '  %-34s %7s ms %8s KiB   ratio %s / %s\n' "the program, its real interface" \
+  "$op" "$orss" "$(ratio "$op" "$bp")" "$(ratio "$orss" "$brss")"
 echo "  (memory: the program and its web view processes, 2 s after first paint)"
 echo "== embedded assets =="
 "$build/bench/assets/asset_decode_bench" | sed 's/^/  /'

@@ -12,6 +12,7 @@ namespace kav::wv::gtk {
 namespace {
 
 constexpr const char* ITEM_ID_KEY = "kavelund-item-id";
+constexpr unsigned TRAY_DELAY_AFTER_LOAD_MS = 1000;
 
 // AppIndicator takes icons by name from a folder: write the picture into a
 // private folder of this process under the runtime (or temporary) folder.
@@ -62,11 +63,20 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
   }
 
   // Registering with the tray host talks to the session bus (and, without
-  // one, tries to start it): done once the start page has loaded, so the
-  // window's first paint does not wait for it.
+  // one, tries to start it), blocking the main loop for about 0.1 s: done a
+  // moment after the start page has loaded, so its first paint is not held.
   TrayIndicator* raw = self.get();
   app.after_start_page_loaded([raw, alive = self->alive_] {
-    if (*alive) raw->show();
+    auto* pending = new std::pair<TrayIndicator*, std::shared_ptr<bool>>(raw, alive);
+    g_timeout_add_full(G_PRIORITY_DEFAULT, TRAY_DELAY_AFTER_LOAD_MS,
+                       [](gpointer data) -> gboolean {
+                         auto* p = static_cast<std::pair<TrayIndicator*, std::shared_ptr<bool>>*>(data);
+                         if (*p->second) p->first->show();
+                         return G_SOURCE_REMOVE;
+                       },
+                       pending, [](gpointer data) {
+                         delete static_cast<std::pair<TrayIndicator*, std::shared_ptr<bool>>*>(data);
+                       });
   });
   return self;
 }
