@@ -3,7 +3,7 @@
 import { useContext, useEffect, useRef, useState, type ReactNode } from "react";
 import { ScrollRootContext } from "./scroll-root";
 
-const AHEAD_PX = 1500;
+const AHEAD_PX = 800;
 const LINE_EM = 1.55;
 
 export function LazyBlock({ lines, children }: { lines: number; children: () => ReactNode }) {

@@ -67,7 +67,7 @@ interface MarkdownProps {
 }
 
 /** Blocks drawn at once from the end of a long text; earlier ones wait until they come near. */
-export const EAGER_BLOCKS = 24;
+export const EAGER_BLOCKS = 12;
 
 export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
   const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);

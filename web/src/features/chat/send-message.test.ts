@@ -175,6 +175,9 @@ describe("deep research mode", () => {
     expect(reply?.researchTraces?.map((t) => [t.query, t.status, t.numHits])).toEqual([["cats", "complete", 1], ["dogs", "complete", 4]]);
     expect(reply?.researchSources?.map((s) => [s.ref, s.title])).toEqual([[1, "one"], [2, "two"]]);
     expect(reply?.usage).toEqual({ prompt_tokens: 5, completion_tokens: 7, total_tokens: 12 });
+    expect(reply?.telemetry?.engine).toBe("ollama");
+    expect(reply?.telemetry?.tokens_per_sec).toBeGreaterThan(0);
+    expect(reply?.telemetry?.complexity_tier).toBeUndefined();
     expect(useAppStore.getState().savings).toMatchObject({ total_calls: 1, total_tokens: 12 });
     expect(logs()).toContain("Deep Research error: quota");
     expect(server.requests.some((r) => r.url.endsWith("/v1/savings"))).toBe(false);

@@ -81,7 +81,7 @@ async function complete(send: SendSession, chat: ChatOutcome, research: Research
   const telemetry =
     send.mode === "chat"
       ? chatTelemetry(send, chat)
-      : streamTelemetry(send.model, cloudModelPrefixes, { totalMs: send.elapsed(), ttftMs: research.ttftMs });
+      : streamTelemetry(send.model, cloudModelPrefixes, { totalMs: send.elapsed(), ttftMs: research.ttftMs }, research.usage);
   const audio = await checkDigestAudio();
   const usage = send.mode === "chat" ? chat.usage : research.usage;
   send.write({

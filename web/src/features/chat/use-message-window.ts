@@ -3,9 +3,9 @@
 // conversation of hundreds of messages then costs what its last screen costs.
 import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 
-export const FIRST_DRAWN = 6;
-export const DRAWN_PER_STEP = 6;
-const AHEAD_PX = 1200;
+export const FIRST_DRAWN = 4;
+export const DRAWN_PER_STEP = 4;
+const AHEAD_PX = 800;
 
 interface Drawn {
   key: string | null;
