@@ -76,6 +76,11 @@ describe("MessageView forms", () => {
     expect(screen.getByText("Analyzing query…")).toBeInTheDocument();
   });
 
+  it("keeps a dangerous digest address out of the player", () => {
+    const { container } = render(<MessageView message={reply("x", { audio: { url: "javascript:alert(1)" } })} />);
+    expect(container.querySelector("audio")?.getAttribute("src") ?? "").toBe("");
+  });
+
   it("shows the digest player with unknown duration", () => {
     render(<MessageView message={reply("x", { audio: { url: "http://127.0.0.1:8000/api/digest/audio" } })} />);
     expect(screen.getByText("Morning Digest")).toBeInTheDocument();

@@ -1,6 +1,7 @@
 // One chat message: a plain bubble for the user, rendered markdown with its
 // trace, tool calls, digest player and telemetry for a reply.
 import { memo, useMemo } from "react";
+import { defaultUrlTransform } from "react-markdown";
 import { AgentMessage } from "./AgentMessage";
 import { AgentSections } from "./AgentSections";
 import { hasAgentSections, isAgentMessage, isAnalysisText, parseAgentSections } from "./agent-text";
@@ -59,7 +60,8 @@ function MessageViewInner({ message, live = false }: MessageViewProps) {
           {message.toolCalls?.map((call) => <ToolCallCard key={call.id} call={call} />)}
         </div>
       )}
-      {message.audio?.url && <AudioPlayer src={message.audio.url} />}
+      {/* Stored data may come from elsewhere (an imported conversation): same URL filter as the text. */}
+      {message.audio?.url && <AudioPlayer src={defaultUrlTransform(message.audio.url)} />}
       <ReplyBody text={text} message={message} />
       <div className="mt-1 flex">
         <CopyMessageButton text={text} />
