@@ -29,7 +29,11 @@ class WholeProgram : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    ASSERT_FALSE(test::port_in_use(SERVER_PORT))
+    // A server of a test that just ended may still be going away.
+    const bool port_free = !test::poll_for([] {
+      return test::port_in_use(SERVER_PORT) ? std::string() : std::string("free");
+    }, 15s, 250ms).empty();
+    ASSERT_TRUE(port_free)
         << "port 8000 is in use: this test starts the stand-in server there; stop whatever "
            "listens on 127.0.0.1:8000 and run it again";
     ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
