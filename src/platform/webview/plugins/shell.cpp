@@ -2,13 +2,13 @@
 // handler (web, mail and phone addresses only). It never starts programs for
 // the page: execute, spawn, kill and stdin_write pass the permission check
 // but are answered with an error.
-#include <utility>  // must precede Boost.Asio under C++20 with GCC 12
-
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "platform/os/url_opener.hpp"
 #include "platform/webview/plugins/builtin_plugins.hpp"
-#include "runtime/runtime.hpp"
 
 namespace kav::wv::plugins {
 namespace {
@@ -35,15 +35,23 @@ constexpr const char* kLinkRoutingScript = R"JS((function () {
 })();
 )JS";
 
-// The opener waits for xdg-open; keep that wait off the main loop.
-awaitable<void> open_and_answer(Invocation call, std::string url) {
-  Status opened = os::open_url(url);
-  if (opened) {
-    call.resolve(nullptr);
-  } else {
-    call.reject("Failed to open URL: " + opened.error());
+// The opener waits for xdg-open, which may last as long as the browser it
+// started: keep that wait off the main loop and off the shared run time's
+// workers, on a thread of its own.
+void open_and_answer(Invocation call, std::string url) {
+  auto channel = call.channel();
+  try {
+    std::thread([call = std::move(call), url = std::move(url)] {
+      Status opened = os::open_url(url);
+      if (opened) {
+        call.resolve(nullptr);
+      } else {
+        call.reject("Failed to open URL: " + opened.error());
+      }
+    }).detach();
+  } catch (const std::system_error& error) {
+    channel->reject(std::string("Failed to open URL: ") + error.what());
   }
-  co_return;
 }
 
 bool handle_shell_command(AppHandle&, const std::string& command, Invocation& call) {
@@ -61,7 +69,7 @@ bool handle_shell_command(AppHandle&, const std::string& command, Invocation& ca
       call.reject("Failed to open URL: " + *refusal);
       return true;
     }
-    runtime::spawn_detached(open_and_answer(std::move(call), std::move(path).value()));
+    open_and_answer(std::move(call), std::move(path).value());
     return true;
   }
   if (command == "execute" || command == "spawn" || command == "kill" ||
