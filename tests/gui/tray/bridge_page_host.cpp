@@ -86,7 +86,7 @@ struct FixtureAssets {
 
 int main(int argc, char** argv) {
   const int total = argc > 1 ? std::atoi(argv[1]) : 100000;
-  const fs::path work = fs::temp_directory_path() / ("bridge-fuzz-" + std::to_string(::getpid()));
+  static const fs::path work = fs::temp_directory_path() / ("bridge-page-" + std::to_string(::getpid()));
   install_silent_opener(work / "bin");
   ::setenv("HOME", (work / "home").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
@@ -130,6 +130,8 @@ int main(int argc, char** argv) {
     std::printf("bridge page: %s\n", passed ? "passed" : "FAILED");
     std::fflush(stdout);
     call.resolve(nullptr);
+    std::error_code ignored;
+    fs::remove_all(work, ignored);
     app.exit(passed ? 0 : 1);
     return true;
   });
