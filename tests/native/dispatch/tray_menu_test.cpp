@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fake_app.hpp"
@@ -20,8 +22,9 @@ TEST(SetupApp, BuildsTheTrayWithTheDefaultIcon) {
   test::TempHome home;
   FakeApp app;
   // A boot that finds nothing to start ends quickly; its outcome is not checked here.
-  ASSERT_TRUE(setup_app(app, make_backend_handle(BootSettings{.port = 1,
-                                                             .boot_deadline = std::chrono::milliseconds(1)})));
+  BackendHandle backend =
+      make_backend_handle(BootSettings{.port = 1, .boot_deadline = std::chrono::milliseconds(1)});
+  ASSERT_TRUE(setup_app(app, backend));
   const auto& tray = app.tray();
   ASSERT_TRUE(tray);
   EXPECT_EQ(tray->id, "main");
@@ -42,6 +45,14 @@ TEST(SetupApp, BuildsTheTrayWithTheDefaultIcon) {
   const auto& icon = app.context().default_window_icon.rgba;
   EXPECT_EQ(tray->icon.rgba, std::vector<std::uint8_t>(icon.begin(), icon.end()));
   ASSERT_TRUE(tray->on_menu_event);
+
+  // The boot task holds a clone until it ends; let it end inside the
+  // temporary home.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (backend.use_count() > 1 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(backend.use_count(), 1) << "the boot task did not end";
 }
 
 TEST(SetupApp, ATrayErrorIsReturnedAndNoBootStarts) {
