@@ -53,8 +53,13 @@ window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
 };
 
 const longTasks: number[] = [];
+const longTaskStarts: number[] = [];
+let runStart = 0;
 new PerformanceObserver((list) => {
-  for (const entry of list.getEntries()) longTasks.push(entry.duration);
+  for (const entry of list.getEntries()) {
+    longTasks.push(entry.duration);
+    longTaskStarts.push(entry.startTime - runStart);
+  }
 }).observe({ type: "longtask", buffered: false });
 
 function seedHistory(): { historyId: string; otherId: string } {
@@ -70,15 +75,19 @@ const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() 
 
 const bench = {
   longTasks,
+  longTaskStarts,
   seedHistory,
   async runChat(): Promise<number> {
     useAppStore.setState({ selectedModel: "bench-model" });
     const done = new Promise<void>((resolve) => (streamEnded = resolve));
     const start = performance.now();
+    runStart = start;
     const running = sendMessage("Write the long report", false);
     await done;
+    const streamed = performance.now() - start;
     await running;
     await nextPaint();
+    console.log(`stream ended at ${streamed.toFixed(0)} ms, send ended at ${(performance.now() - start).toFixed(0)} ms`);
     return performance.now() - start;
   },
   async runFloor(): Promise<number> {

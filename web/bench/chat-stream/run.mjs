@@ -38,6 +38,7 @@ async function serve() {
 
 async function measure(browser, origin, mode) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+  if (process.env.CHAT_BENCH_VERBOSE) page.on("console", (m) => console.log(mode, "page:", m.text()));
   page.setDefaultTimeout(120_000);
   await page.goto(`${origin}/?tokens=${tokens}&mode=${mode}`);
   await page.waitForFunction(() => "__bench" in window);
@@ -52,6 +53,8 @@ async function measure(browser, origin, mode) {
   const wallMs = await page.evaluate((m) => (m === "floor" ? window.__bench.runFloor() : window.__bench.runChat()), mode);
   const after = await metric();
   const longTasks = await page.evaluate(() => window.__bench.longTasks.splice(0));
+  const starts = await page.evaluate(() => window.__bench.longTaskStarts.splice(0));
+  if (process.env.CHAT_BENCH_VERBOSE) console.log(mode, "long tasks at", longTasks.map((d, i) => `${starts[i]?.toFixed(0)}:${d.toFixed(0)}`).join(" "));
   let switchMs;
   if (mode === "chat") {
     await page.evaluate((id) => window.__bench.switchTo(id), ids.otherId);

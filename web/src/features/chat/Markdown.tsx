@@ -25,7 +25,16 @@ function sourcesKey(sources: SourcesByRef | undefined): string {
   return JSON.stringify([...sources.values()]);
 }
 
-function renderBlock(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): ReactElement {
+function render(text: string, variant: Variant, sources: SourcesByRef | undefined): ReactElement {
+  return renderMarkdown({
+    children: text,
+    remarkPlugins,
+    rehypePlugins: rehypePlugins(sources),
+    components: componentsByVariant[variant],
+  });
+}
+
+function renderCached(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): ReactElement {
   const cacheKey = `${variant}\u0000${key}\u0000${text}`;
   const hit = rendered.get(cacheKey);
   if (hit) {
@@ -34,12 +43,7 @@ function renderBlock(text: string, variant: Variant, sources: SourcesByRef | und
     rendered.set(cacheKey, hit);
     return hit;
   }
-  const element = renderMarkdown({
-    children: text,
-    remarkPlugins,
-    rehypePlugins: rehypePlugins(sources),
-    components: componentsByVariant[variant],
-  });
+  const element = render(text, variant, sources);
   rendered.set(cacheKey, element);
   if (rendered.size > CACHE_LIMIT) {
     const oldest = rendered.keys().next().value;
@@ -53,10 +57,12 @@ interface BlockProps {
   sources?: SourcesByRef;
   sourcesId: string;
   variant: Variant;
+  /** The last block of a text may still grow: its passing versions are not kept. */
+  last: boolean;
 }
 
-const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant }: BlockProps) {
-  return renderBlock(text, variant, sources, sourcesId);
+const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant, last }: BlockProps) {
+  return last ? render(text, variant, sources) : renderCached(text, variant, sources, sourcesId);
 });
 
 interface MarkdownProps {
@@ -79,10 +85,10 @@ export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
       {blocks.map((block, i) =>
         i < firstEager ? (
           <LazyBlock key={i} lines={block.split("\n").length}>
-            {() => <MarkdownBlock text={block} sources={sources} sourcesId={sourcesId} variant={variant} />}
+            {() => <MarkdownBlock text={block} sources={sources} sourcesId={sourcesId} variant={variant} last={false} />}
           </LazyBlock>
         ) : (
-          <MarkdownBlock key={i} text={block} sources={sources} sourcesId={sourcesId} variant={variant} />
+          <MarkdownBlock key={i} text={block} sources={sources} sourcesId={sourcesId} variant={variant} last={i === blocks.length - 1} />
         ),
       )}
     </div>

@@ -52,12 +52,16 @@ export class SendSession {
     writeReply(this.conversationId, this.replyId, patch);
   }
 
-  /** A throttled write of streamed text: made only when due, and timed. */
+  /**
+   * A throttled write of streamed text: made only when due, and timed up to
+   * the end of the redraw it causes (the store's subscribers run in a
+   * microtask, before the timer fires).
+   */
   writeThrottled(patch: ReplyPatch): void {
     if (!this.throttle.due()) return;
     const started = performance.now();
     this.write(patch);
-    this.throttle.wrote(performance.now() - started);
+    setTimeout(() => this.throttle.wrote(performance.now() - started), 0);
   }
 
   log(level: "info" | "error", message: string, category: "chat" | "tool" | "model" = "chat"): void {

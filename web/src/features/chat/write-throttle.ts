@@ -3,8 +3,9 @@
 
 export const WRITE_INTERVAL_MS = 80;
 
-// A write of a long conversation can itself take several milliseconds; the
-// gap then grows so that storing never takes more than a fifth of the time.
+// A write of a long conversation, with the redraw it causes, can itself take
+// tens of milliseconds; the gap then grows so that storing and redrawing the
+// reply never take more than a fifth of the time.
 const WRITE_SHARE = 5;
 
 export interface WriteThrottle {
