@@ -74,23 +74,31 @@ interface MarkdownProps {
 
 /** Blocks drawn at once from the end of a long text; earlier ones wait until they come near. */
 export const EAGER_BLOCKS = 12;
+/** Earlier blocks wait in groups, so a very long text needs few placeholders. */
+const LAZY_GROUP = 16;
 
 export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
   const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
+  const lazyGroups: number[] = [];
+  for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
+  const block = (i: number) => (
+    <MarkdownBlock key={i} text={blocks[i] ?? ""} sources={sources} sourcesId={sourcesId} variant={variant} last={i === blocks.length - 1} />
+  );
   return (
     <div className="prose">
-      {blocks.map((block, i) =>
-        i < firstEager ? (
-          <LazyBlock key={i} lines={block.split("\n").length}>
-            {() => <MarkdownBlock text={block} sources={sources} sourcesId={sourcesId} variant={variant} last={false} />}
+      {lazyGroups.map((start) => {
+        const end = Math.min(start + LAZY_GROUP, firstEager);
+        const lines = blocks.slice(start, end).reduce((n, b) => n + b.split("\n").length, 0);
+        return (
+          <LazyBlock key={`lazy-${start}`} lines={lines}>
+            {() => Array.from({ length: end - start }, (_, k) => block(start + k))}
           </LazyBlock>
-        ) : (
-          <MarkdownBlock key={i} text={block} sources={sources} sourcesId={sourcesId} variant={variant} last={i === blocks.length - 1} />
-        ),
-      )}
+        );
+      })}
+      {blocks.slice(firstEager).map((_, k) => block(firstEager + k))}
     </div>
   );
 }
