@@ -131,6 +131,28 @@ describe('chat controls against the stand-in', () => {
     await atEnd();
   });
 
+  it('draws a long conversation from its end and the earlier messages as the reader scrolls up', async () => {
+    const messages = Array.from({ length: 120 }, (_, i) => ({
+      id: `m${i}`,
+      role: i % 2 === 0 ? 'user' : 'assistant',
+      content: i % 2 === 0 ? `Question ${i}` : `Answer ${i}\n\n\`\`\`js\nconst x = ${i};\n\`\`\``,
+      timestamp: 1_700_000_000_000 + i,
+    }));
+    const document = { version: 1, activeId: 'long', conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } } };
+    const opened = await openChat(browser, standin.baseUrl, { 'Kavelund-conversations': JSON.stringify(document) });
+    context = opened.context;
+    const { page } = opened;
+    await page.getByText('Answer 119').waitFor();
+    expect(await page.locator('[data-message-id]').count()).toBeLessThan(60);
+    const area = page.getByTestId('message-area');
+    for (let i = 0; i < 100 && (await page.getByText('Question 0', { exact: true }).count()) === 0; i++) {
+      await area.evaluate((e) => e.scrollTo({ top: 0, behavior: 'instant' }));
+      await page.waitForTimeout(100);
+    }
+    await page.getByText('Question 0', { exact: true }).waitFor();
+    expect(await page.locator('[data-message-id]').count()).toBe(120);
+  });
+
   it('a finished conversation is shown again after a reload', async () => {
     const opened = await openChat(browser, standin.baseUrl);
     context = opened.context;
