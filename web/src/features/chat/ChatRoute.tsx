@@ -7,21 +7,21 @@ import { SystemPanel } from "./SystemPanel";
 
 export function ChatRoute() {
   const count = useAppStore((s) => s.conversations.length);
-  const conversations = useAppStore((s) => s.conversations);
+  const firstId = useAppStore((s) => s.conversations[0]?.id);
   const activeId = useAppStore((s) => s.activeId);
   const panelOpen = useAppStore((s) => s.systemPanelOpen);
 
+  // The store is read afresh: an effect run twice (development mode) must not open two chats.
   useEffect(() => {
-    if (count === 0 && activeId === null) {
-      const { createConversation, selectedModel } = useAppStore.getState();
-      createConversation(selectedModel || "default");
-    }
+    const { conversations: current, activeId: open, createConversation, selectedModel } = useAppStore.getState();
+    if (current.length === 0 && open === null) createConversation(selectedModel || "default");
   }, [count, activeId]);
 
   useEffect(() => {
-    const first = conversations[0];
-    if (activeId === null && first) useAppStore.getState().selectConversation(first.id);
-  }, [activeId, conversations]);
+    const { conversations: current, activeId: open, selectConversation } = useAppStore.getState();
+    const first = current[0];
+    if (open === null && first) selectConversation(first.id);
+  }, [activeId, firstId]);
 
   return (
     <div className="flex h-full overflow-hidden bg-slate-950">
