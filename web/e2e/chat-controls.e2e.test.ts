@@ -5,7 +5,15 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext } from 'playwright-core';
 import { launchBrowser } from './support/browser';
 import { Standin } from './support/standin';
-import { activeConversation, openChat, send, storedConversations, textChunk, useChatMode, waitIdle } from './chat-support';
+import {
+  activeConversation,
+  openChat,
+  send,
+  storedConversations,
+  textChunk,
+  useChatMode,
+  waitIdle,
+} from './chat-support';
 
 describe('chat controls against the stand-in', () => {
   let standin: Standin;
@@ -138,7 +146,11 @@ describe('chat controls against the stand-in', () => {
       content: i % 2 === 0 ? `Question ${i}` : `Answer ${i}\n\n\`\`\`js\nconst x = ${i};\n\`\`\``,
       timestamp: 1_700_000_000_000 + i,
     }));
-    const document = { version: 1, activeId: 'long', conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } } };
+    const document = {
+      version: 1,
+      activeId: 'long',
+      conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } },
+    };
     const opened = await openChat(browser, standin.baseUrl, { 'Kavelund-conversations': JSON.stringify(document) });
     context = opened.context;
     const { page } = opened;

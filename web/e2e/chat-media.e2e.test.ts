@@ -19,8 +19,11 @@ function watchMicrophone(): void {
 }
 
 const liveTracks = (page: Page) =>
-  page.evaluate(() =>
-    (window as unknown as { __microphones: MediaStream[] }).__microphones.flatMap((s) => s.getTracks()).filter((t) => t.readyState === 'live').length,
+  page.evaluate(
+    () =>
+      (window as unknown as { __microphones: MediaStream[] }).__microphones
+        .flatMap((s) => s.getTracks())
+        .filter((t) => t.readyState === 'live').length,
   );
 
 describe('voice and screenshots against the stand-in', () => {
@@ -72,7 +75,12 @@ describe('voice and screenshots against the stand-in', () => {
   });
 
   it('a failed transcription shows the error and inserts nothing', async () => {
-    await standin.scriptRoute({ method: 'POST', path: '/v1/speech/transcribe', status: 503, body: '{"detail":"Speech engine is down"}' });
+    await standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/speech/transcribe',
+      status: 503,
+      body: '{"detail":"Speech engine is down"}',
+    });
     const page = await chatPage();
     await page.getByRole('button', { name: 'Start recording' }).click();
     await page.waitForTimeout(500);
@@ -104,12 +112,16 @@ describe('voice and screenshots against the stand-in', () => {
       const data = new DataTransfer();
       data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
       data.setData('text/plain', 'ignored text');
-      document.querySelector('textarea')?.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      document
+        .querySelector('textarea')
+        ?.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     });
     await page.waitForFunction(() => document.querySelector('textarea')?.value.startsWith('Screenshot Analysis:'));
     const text = await page.locator('textarea').inputValue();
     expect(text).toMatch(/^Screenshot Analysis:\nStand-in analysis of a PNG screenshot of \d+ bytes\./);
-    expect(text).toContain('\n\nSuggestions:\n1. Raise the contrast of secondary text\n2. Group related controls under one heading\n3. Give the main action a clear label');
+    expect(text).toContain(
+      '\n\nSuggestions:\n1. Raise the contrast of secondary text\n2. Group related controls under one heading\n3. Give the main action a clear label',
+    );
     await page.getByText('Screenshot analyzed - ready to send!').waitFor();
     const request = (await standin.journal()).find((e) => e.path === '/v1/analyze-screenshot');
     const body = JSON.parse(request?.body ?? '{}') as Record<string, string>;

@@ -55,7 +55,10 @@ describe('chat modes against the stand-in', () => {
 
     const journal = await standin.journal();
     const request = journal.find((e) => e.path === '/v1/chat/completions');
-    const body = JSON.parse(request?.body ?? '{}') as { messages: Array<{ role: string; content: string }>; stream: boolean };
+    const body = JSON.parse(request?.body ?? '{}') as {
+      messages: Array<{ role: string; content: string }>;
+      stream: boolean;
+    };
     expect(body.stream).toBe(true);
     expect(body.messages.at(-1)).toEqual({ role: 'assistant', content: '' });
     expect(JSON.parse(request?.headers['x-api-keys'] ?? '{}')).toEqual({ openai: 'sk-test' });
@@ -84,7 +87,9 @@ describe('chat modes against the stand-in', () => {
     expect(reply?.researchSources?.map((s) => s.ref)).toEqual([1, 2]);
     expect(reply?.usage?.total_tokens).toBeGreaterThan(0);
     const journal = await standin.journal();
-    expect(journal.some((e) => e.path === '/api/research' && JSON.parse(e.body).query === 'When is the launch?')).toBe(true);
+    expect(journal.some((e) => e.path === '/api/research' && JSON.parse(e.body).query === 'When is the launch?')).toBe(
+      true,
+    );
   });
 
   it('the coordinator adds one card per agent and the analysis', async () => {
@@ -100,9 +105,22 @@ describe('chat modes against the stand-in', () => {
 
     const conversation = await activeConversation(page);
     const contents = conversation?.messages.map((m) => m.content.split('\n')[0]);
-    expect(contents).toEqual(['Plan the launch', 'Coordinator analysis complete', '✓ Researcher Agent', '✓ Coder Agent', '## 🎯 Analysis Results']);
-    expect(conversation?.messages[4]?.telemetry).toMatchObject({ engine: 'quor-coordinator', model_id: 'Orvik (researcher, coder)', total_ms: 1840 });
+    expect(contents).toEqual([
+      'Plan the launch',
+      'Coordinator analysis complete',
+      '✓ Researcher Agent',
+      '✓ Coder Agent',
+      '## 🎯 Analysis Results',
+    ]);
+    expect(conversation?.messages[4]?.telemetry).toMatchObject({
+      engine: 'quor-coordinator',
+      model_id: 'Orvik (researcher, coder)',
+      total_ms: 1840,
+    });
     const journal = await standin.journal();
-    expect(JSON.parse(journal.find((e) => e.path === '/v1/agents/coordinate')?.body ?? '{}')).toEqual({ request: 'Plan the launch', context: '' });
+    expect(JSON.parse(journal.find((e) => e.path === '/v1/agents/coordinate')?.body ?? '{}')).toEqual({
+      request: 'Plan the launch',
+      context: '',
+    });
   });
 });

@@ -29,7 +29,10 @@ export async function openChat(
   items: Record<string, string> = {},
   options: PageOptions = {},
 ): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await newContext(browser, { storage: { origin: baseUrl, items: { ...startupPageSeen, ...items } }, ...options });
+  const context = await newContext(browser, {
+    storage: { origin: baseUrl, items: { ...startupPageSeen, ...items } },
+    ...options,
+  });
   const page = await context.newPage();
   await page.goto(`${baseUrl}/`);
   await page.locator('textarea').waitFor();

@@ -50,7 +50,7 @@ export function historyMessages(count: number): Array<Record<string, unknown>> {
     const user = i % 2 === 0;
     messages.push({
       id: `h${i}`,
-      role: user ? "user" : "assistant",
+      role: user ? 'user' : 'assistant',
       content: user ? `Question ${i}: how does part ${i} compare?` : SECTION(i).slice(0, 600 + (i % 5) * 150),
       timestamp: 1_700_000_000_000 + i * 1000,
     });

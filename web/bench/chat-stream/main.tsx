@@ -1,18 +1,18 @@
 // Benchmark page: the real chat page over a 500-message conversation, fed a
 // long markdown answer by a scripted fetch; and the floor, which appends the
 // same pieces as plain text to one element.
-import "../../src/styles/index.css";
-import { createRoot } from "react-dom/client";
-import { MemoryRouter } from "react-router";
-import { ChatPage } from "../../src/features/chat/ChatPage";
-import { sendMessage } from "../../src/features/chat/send-message";
-import { useAppStore } from "../../src/store";
-import { answerPieces, historyMessages } from "./corpus";
+import '../../src/styles/index.css';
+import { createRoot } from 'react-dom/client';
+import { MemoryRouter } from 'react-router';
+import { ChatPage } from '../../src/features/chat/ChatPage';
+import { sendMessage } from '../../src/features/chat/send-message';
+import { useAppStore } from '../../src/store';
+import { answerPieces, historyMessages } from './corpus';
 
 const params = new URLSearchParams(location.search);
-const TOKENS = Number(params.get("tokens") ?? 20000);
-const PER_TICK = Number(params.get("perTick") ?? 8);
-const TICK_MS = Number(params.get("tickMs") ?? 4);
+const TOKENS = Number(params.get('tokens') ?? 20000);
+const PER_TICK = Number(params.get('perTick') ?? 8);
+const TICK_MS = Number(params.get('tickMs') ?? 4);
 const pieces = answerPieces(TOKENS);
 const encoder = new TextEncoder();
 
@@ -22,12 +22,12 @@ function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
   return new ReadableStream({
     start(controller) {
       timer = setInterval(() => {
-        let text = "";
+        let text = '';
         for (let i = 0; i < PER_TICK && index < pieces.length; i++, index++) {
           text += `data: ${JSON.stringify({ choices: [{ delta: { content: pieces[index] } }] })}\n`;
         }
         if (index >= pieces.length) {
-          text += "data: [DONE]\n";
+          text += 'data: [DONE]\n';
           clearInterval(timer);
           controller.enqueue(encoder.encode(text));
           controller.close();
@@ -46,9 +46,13 @@ function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
 let streamEnded: () => void = () => {};
 const realFetch = window.fetch.bind(window);
 window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
-  const url = typeof input === "string" ? input : input instanceof URL ? input.href : input.url;
-  if (url.endsWith("/v1/chat/completions")) return new Response(sseBody(() => streamEnded()), { status: 200 });
-  if (url.includes("/v1/") || url.includes("/api/")) return new Response("{}", { status: 404 });
+  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+  if (url.endsWith('/v1/chat/completions'))
+    return new Response(
+      sseBody(() => streamEnded()),
+      { status: 200 },
+    );
+  if (url.includes('/v1/') || url.includes('/api/')) return new Response('{}', { status: 404 });
   return realFetch(input, init);
 };
 
@@ -60,12 +64,12 @@ new PerformanceObserver((list) => {
     longTasks.push(entry.duration);
     longTaskStarts.push(entry.startTime - runStart);
   }
-}).observe({ type: "longtask", buffered: false });
+}).observe({ type: 'longtask', buffered: false });
 
 function seedHistory(): { historyId: string; otherId: string } {
   const store = useAppStore.getState();
-  const otherId = store.createConversation("bench-model");
-  const historyId = store.createConversation("bench-model");
+  const otherId = store.createConversation('bench-model');
+  const historyId = store.createConversation('bench-model');
   for (const message of historyMessages(500)) store.addMessage(historyId, message as never);
   store.selectConversation(historyId);
   return { historyId, otherId };
@@ -78,35 +82,39 @@ const bench = {
   longTaskStarts,
   seedHistory,
   async runChat(): Promise<number> {
-    useAppStore.setState({ selectedModel: "bench-model" });
+    useAppStore.setState({ selectedModel: 'bench-model' });
     const done = new Promise<void>((resolve) => (streamEnded = resolve));
     const start = performance.now();
     runStart = start;
-    const running = sendMessage("Write the long report", false);
+    const running = sendMessage('Write the long report', false);
     await done;
     const streamed = performance.now() - start;
     await running;
     await nextPaint();
-    console.log(`stream ended at ${streamed.toFixed(0)} ms, send ended at ${(performance.now() - start).toFixed(0)} ms`);
+    console.log(
+      `stream ended at ${streamed.toFixed(0)} ms, send ended at ${(performance.now() - start).toFixed(0)} ms`,
+    );
     return performance.now() - start;
   },
   async runFloor(): Promise<number> {
-    const target = document.getElementById("floor") as HTMLElement;
-    const text = target.appendChild(document.createTextNode(""));
+    const target = document.getElementById('floor') as HTMLElement;
+    const text = target.appendChild(document.createTextNode(''));
     const start = performance.now();
-    const response = await window.fetch("/v1/chat/completions", { method: "POST" });
+    const response = await window.fetch('/v1/chat/completions', { method: 'POST' });
     const reader = (response.body as ReadableStream<Uint8Array>).getReader();
     const decoder = new TextDecoder();
-    let buffer = "";
+    let buffer = '';
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
       buffer += decoder.decode(value, { stream: true });
-      const lines = buffer.split("\n");
-      buffer = lines.pop() ?? "";
+      const lines = buffer.split('\n');
+      buffer = lines.pop() ?? '';
       for (const line of lines) {
-        if (!line.startsWith("data: ") || line === "data: [DONE]") continue;
-        const piece = (JSON.parse(line.slice(6)) as { choices: Array<{ delta: { content: string } }> }).choices[0]?.delta.content ?? "";
+        if (!line.startsWith('data: ') || line === 'data: [DONE]') continue;
+        const piece =
+          (JSON.parse(line.slice(6)) as { choices: Array<{ delta: { content: string } }> }).choices[0]?.delta.content ??
+          '';
         text.appendData(piece);
       }
     }
@@ -128,7 +136,7 @@ const bench = {
 };
 (window as unknown as { __bench: typeof bench }).__bench = bench;
 
-const root = document.getElementById("root");
+const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(
     <MemoryRouter>

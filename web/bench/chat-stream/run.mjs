@@ -5,58 +5,74 @@
 //    streams in small pieces into a conversation of 500 earlier messages;
 //  - the floor: the same pieces appended as plain text to one element;
 //  - switching from another conversation to the long one.
-import { createServer } from "node:http";
-import { readFile } from "node:fs/promises";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { build } from "vite";
-import { chromium } from "playwright-core";
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { chromium } from 'playwright-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const outDir = process.env.CHAT_BENCH_OUT ?? "/tmp/kavelund-chat-bench";
-const tokensArg = process.argv.indexOf("--tokens");
+const outDir = process.env.CHAT_BENCH_OUT ?? '/tmp/kavelund-chat-bench';
+const tokensArg = process.argv.indexOf('--tokens');
 const tokens = tokensArg > 0 ? Number(process.argv[tokensArg + 1]) : 20000;
 
-const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".woff2": "font/woff2", ".woff": "font/woff", ".ttf": "font/ttf", ".png": "image/png" };
+const TYPES = {
+  '.html': 'text/html',
+  '.js': 'text/javascript',
+  '.css': 'text/css',
+  '.woff2': 'font/woff2',
+  '.woff': 'font/woff',
+  '.ttf': 'font/ttf',
+  '.png': 'image/png',
+};
 
 async function serve() {
   const server = createServer(async (req, res) => {
-    const url = new URL(req.url ?? "/", "http://127.0.0.1");
-    const file = path.join(outDir, url.pathname === "/" ? "bench/chat-stream/index.html" : decodeURIComponent(url.pathname));
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
+    const file = path.join(
+      outDir,
+      url.pathname === '/' ? 'bench/chat-stream/index.html' : decodeURIComponent(url.pathname),
+    );
     try {
       const body = await readFile(file);
-      res.writeHead(200, { "Content-Type": TYPES[path.extname(file)] ?? "application/octet-stream" });
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
       res.end(body);
     } catch {
       res.writeHead(404);
       res.end();
     }
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return server;
 }
 
 async function measure(browser, origin, mode) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
-  if (process.env.CHAT_BENCH_VERBOSE) page.on("console", (m) => console.log(mode, "page:", m.text()));
+  if (process.env.CHAT_BENCH_VERBOSE) page.on('console', (m) => console.log(mode, 'page:', m.text()));
   page.setDefaultTimeout(120_000);
   await page.goto(`${origin}/?tokens=${tokens}&mode=${mode}`);
-  await page.waitForFunction(() => "__bench" in window);
+  await page.waitForFunction(() => '__bench' in window);
   const ids = await page.evaluate(() => window.__bench.seedHistory());
   // Let the history finish drawing before anything is measured.
   await page.waitForTimeout(3000);
   await page.evaluate(() => window.__bench.longTasks.splice(0));
   const cdp = await page.context().newCDPSession(page);
-  await cdp.send("Performance.enable");
-  const metric = async () => Object.fromEntries((await cdp.send("Performance.getMetrics")).metrics.map((m) => [m.name, m.value]));
+  await cdp.send('Performance.enable');
+  const metric = async () =>
+    Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const before = await metric();
-  const wallMs = await page.evaluate((m) => (m === "floor" ? window.__bench.runFloor() : window.__bench.runChat()), mode);
+  const wallMs = await page.evaluate(
+    (m) => (m === 'floor' ? window.__bench.runFloor() : window.__bench.runChat()),
+    mode,
+  );
   const after = await metric();
   const longTasks = await page.evaluate(() => window.__bench.longTasks.splice(0));
   const starts = await page.evaluate(() => window.__bench.longTaskStarts.splice(0));
-  if (process.env.CHAT_BENCH_VERBOSE) console.log(mode, "long tasks at", longTasks.map((d, i) => `${starts[i]?.toFixed(0)}:${d.toFixed(0)}`).join(" "));
+  if (process.env.CHAT_BENCH_VERBOSE)
+    console.log(mode, 'long tasks at', longTasks.map((d, i) => `${starts[i]?.toFixed(0)}:${d.toFixed(0)}`).join(' '));
   let switchMs;
-  if (mode === "chat") {
+  if (mode === 'chat') {
     await page.evaluate((id) => window.__bench.switchTo(id), ids.otherId);
     await page.waitForTimeout(300);
     const samples = [];
@@ -71,9 +87,9 @@ async function measure(browser, origin, mode) {
   const ms = (name) => (after[name] - before[name]) * 1000;
   return {
     wallMs,
-    taskMs: ms("TaskDuration"),
-    scriptMs: ms("ScriptDuration"),
-    layoutMs: ms("LayoutDuration") + ms("RecalcStyleDuration"),
+    taskMs: ms('TaskDuration'),
+    scriptMs: ms('ScriptDuration'),
+    layoutMs: ms('LayoutDuration') + ms('RecalcStyleDuration'),
     longTasks,
     switchMs,
   };
@@ -82,24 +98,42 @@ async function measure(browser, origin, mode) {
 const fmt = (n) => n.toFixed(0).padStart(7);
 
 async function main() {
-  await build({ configFile: path.join(here, "vite.config.ts") });
+  await build({ configFile: path.join(here, 'vite.config.ts') });
   const server = await serve();
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
-    executablePath: process.env.KAV_CHROMIUM ?? "/usr/bin/chromium",
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    executablePath: process.env.KAV_CHROMIUM ?? '/usr/bin/chromium',
+    args: [
+      '--headless',
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
   });
   try {
-    const floor = await measure(browser, origin, "floor");
-    const chat = await measure(browser, origin, "chat");
+    const floor = await measure(browser, origin, 'floor');
+    const chat = await measure(browser, origin, 'chat');
     console.log(`chat stream benchmark: ${tokens} tokens into a conversation of 500 messages`);
-    console.log(`                  wall ms  main-thread ms  script ms  layout+style ms  long tasks (>50 ms)  longest ms`);
-    for (const [name, r] of [["floor (plain text)", floor], ["chat page", chat]]) {
+    console.log(
+      `                  wall ms  main-thread ms  script ms  layout+style ms  long tasks (>50 ms)  longest ms`,
+    );
+    for (const [name, r] of [
+      ['floor (plain text)', floor],
+      ['chat page', chat],
+    ]) {
       const longest = r.longTasks.length ? Math.max(...r.longTasks) : 0;
-      console.log(`${name.padEnd(18)}${fmt(r.wallMs)}${fmt(r.taskMs).padStart(16)}${fmt(r.scriptMs).padStart(11)}${fmt(r.layoutMs).padStart(17)}${String(r.longTasks.length).padStart(21)}${fmt(longest).padStart(12)}`);
+      console.log(
+        `${name.padEnd(18)}${fmt(r.wallMs)}${fmt(r.taskMs).padStart(16)}${fmt(r.scriptMs).padStart(11)}${fmt(r.layoutMs).padStart(17)}${String(r.longTasks.length).padStart(21)}${fmt(longest).padStart(12)}`,
+      );
     }
     console.log(`main-thread ratio chat/floor: ${(chat.taskMs / floor.taskMs).toFixed(2)}x (goal <= 3x)`);
-    console.log(`switch to the 500-message conversation: ${chat.switchMs.map((v) => v.toFixed(0)).join(", ")} ms (goal <= 100 ms)`);
+    console.log(
+      `switch to the 500-message conversation: ${chat.switchMs.map((v) => v.toFixed(0)).join(', ')} ms (goal <= 100 ms)`,
+    );
   } finally {
     await browser.close();
     server.close();

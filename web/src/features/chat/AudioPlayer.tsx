@@ -1,7 +1,7 @@
 // Player of the spoken "Morning Digest" attached to a reply.
-import { useRef, useState, type MouseEvent } from "react";
-import { Pause, Play, Volume2 } from "lucide-react";
-import { formatPlaybackTime } from "./format";
+import { useRef, useState, type MouseEvent } from 'react';
+import { Pause, Play, Volume2 } from 'lucide-react';
+import { formatPlaybackTime } from './format';
 
 export function AudioPlayer({ src }: { src: string }) {
   const audio = useRef<HTMLAudioElement>(null);
@@ -34,7 +34,9 @@ export function AudioPlayer({ src }: { src: string }) {
         src={src}
         preload="metadata"
         onTimeUpdate={(e) => setCurrent(e.currentTarget.currentTime)}
-        onLoadedMetadata={(e) => setDuration(Number.isFinite(e.currentTarget.duration) ? e.currentTarget.duration : undefined)}
+        onLoadedMetadata={(e) =>
+          setDuration(Number.isFinite(e.currentTarget.duration) ? e.currentTarget.duration : undefined)
+        }
         onEnded={() => {
           setPlaying(false);
           setCurrent(0);
@@ -42,7 +44,7 @@ export function AudioPlayer({ src }: { src: string }) {
       />
       <button
         type="button"
-        aria-label={playing ? "Pause" : "Play"}
+        aria-label={playing ? 'Pause' : 'Play'}
         className="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-[var(--color-accent)] text-[var(--color-on-accent)]"
         onClick={toggle}
       >
@@ -53,12 +55,16 @@ export function AudioPlayer({ src }: { src: string }) {
           <Volume2 size={12} />
           Morning Digest
         </div>
-        <div className="mt-1.5 h-1.5 cursor-pointer rounded-full bg-[var(--color-bg-tertiary)]" onClick={seek} data-testid="digest-progress">
+        <div
+          className="mt-1.5 h-1.5 cursor-pointer rounded-full bg-[var(--color-bg-tertiary)]"
+          onClick={seek}
+          data-testid="digest-progress"
+        >
           <div className="h-full rounded-full bg-[var(--color-accent)]" style={{ width: `${played}%` }} />
         </div>
         <div className="mt-1 flex justify-between text-[11px] text-[var(--color-text-tertiary)]">
           <span>{formatPlaybackTime(current)}</span>
-          <span>{duration === undefined ? "--:--" : formatPlaybackTime(duration)}</span>
+          <span>{duration === undefined ? '--:--' : formatPlaybackTime(duration)}</span>
         </div>
       </div>
     </div>

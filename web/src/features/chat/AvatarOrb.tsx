@@ -1,12 +1,12 @@
 // The animated avatar above the chat input; its look lives in the style sheet.
-export type AvatarState = "idle" | "listening" | "thinking" | "speaking";
+export type AvatarState = 'idle' | 'listening' | 'thinking' | 'speaking';
 
 const BOLTS = [
-  { color: "#7df9ff", angle: 0, delay: 0, place: { top: "1%", left: "calc(50% - 11px)" } },
-  { color: "#4fc3f7", angle: -8, delay: 0.22, place: { top: "8%", left: "3%" } },
-  { color: "#7df9ff", angle: 5, delay: 0.44, place: { top: "8%", right: "3%" } },
-  { color: "#29b6f6", angle: -4, delay: 0.6, place: { bottom: "1%", left: "25%" } },
-  { color: "#7df9ff", angle: 8, delay: 0.11, place: { bottom: "1%", right: "25%" } },
+  { color: '#7df9ff', angle: 0, delay: 0, place: { top: '1%', left: 'calc(50% - 11px)' } },
+  { color: '#4fc3f7', angle: -8, delay: 0.22, place: { top: '8%', left: '3%' } },
+  { color: '#7df9ff', angle: 5, delay: 0.44, place: { top: '8%', right: '3%' } },
+  { color: '#29b6f6', angle: -4, delay: 0.6, place: { bottom: '1%', left: '25%' } },
+  { color: '#7df9ff', angle: 8, delay: 0.11, place: { bottom: '1%', right: '25%' } },
 ];
 
 function Bolt({ index, color }: { index: number; color: string }) {
@@ -35,7 +35,7 @@ interface AvatarOrbProps {
 }
 
 export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
-  const active = state === "thinking" || state === "speaking";
+  const active = state === 'thinking' || state === 'speaking';
   return (
     <div
       className={`avatar-orb avatar-${state}`}
@@ -44,7 +44,7 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
       aria-label={`Avatar - ${state}`}
       onClick={onClick}
       onKeyDown={(e) => {
-        if (onClick && (e.key === "Enter" || e.key === " ")) onClick();
+        if (onClick && (e.key === 'Enter' || e.key === ' ')) onClick();
       }}
     >
       {active && (
@@ -53,32 +53,37 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
             <div
               key={i}
               className={`bolt bolt-${i + 1}`}
-              style={{ ...bolt.place, transform: `rotate(${bolt.angle}deg)`, transformOrigin: "top center", animationDelay: `${bolt.delay}s` }}
+              style={{
+                ...bolt.place,
+                transform: `rotate(${bolt.angle}deg)`,
+                transformOrigin: 'top center',
+                animationDelay: `${bolt.delay}s`,
+              }}
             >
               <Bolt index={i + 1} color={bolt.color} />
             </div>
           ))}
         </div>
       )}
-      <div className={`orb-inner${active ? " pulse" : ""}`}>
+      <div className={`orb-inner${active ? ' pulse' : ''}`}>
         <img src="/orvik.png" alt="Orvik Avatar" className="quor-image" />
       </div>
-      <div className={`orb-ring${active ? " spin" : ""}`} />
-      {state === "listening" && (
+      <div className={`orb-ring${active ? ' spin' : ''}`} />
+      {state === 'listening' && (
         <div className="listening-dots">
           <span className="dot dot-1" />
           <span className="dot dot-2" />
           <span className="dot dot-3" />
         </div>
       )}
-      {state === "speaking" && (
+      {state === 'speaking' && (
         <div className="waveform">
           <span className="wave wave-1" />
           <span className="wave wave-2" />
           <span className="wave wave-3" />
         </div>
       )}
-      <div className={`orb-glow${active ? " active" : ""}`} />
+      <div className={`orb-glow${active ? ' active' : ''}`} />
     </div>
   );
 }

@@ -1,9 +1,9 @@
 // Index route: makes sure a conversation is open and lays the chat page out
 // beside the system panel.
-import { useEffect } from "react";
-import { useAppStore } from "../../store";
-import { ChatPage } from "./ChatPage";
-import { SystemPanel } from "./SystemPanel";
+import { useEffect } from 'react';
+import { useAppStore } from '../../store';
+import { ChatPage } from './ChatPage';
+import { SystemPanel } from './SystemPanel';
 
 export function ChatRoute() {
   const count = useAppStore((s) => s.conversations.length);
@@ -14,7 +14,7 @@ export function ChatRoute() {
   // The store is read afresh: an effect run twice (development mode) must not open two chats.
   useEffect(() => {
     const { conversations: current, activeId: open, createConversation, selectedModel } = useAppStore.getState();
-    if (current.length === 0 && open === null) createConversation(selectedModel || "default");
+    if (current.length === 0 && open === null) createConversation(selectedModel || 'default');
   }, [count, activeId]);
 
   useEffect(() => {

@@ -1,7 +1,7 @@
 // Frame of a fenced code block: language label and, in answers, a copy button.
-import { useEffect, useState, type ReactNode } from "react";
-import type { Element, ElementContent } from "hast";
-import { Check, Copy } from "lucide-react";
+import { useEffect, useState, type ReactNode } from 'react';
+import type { Element, ElementContent } from 'hast';
+import { Check, Copy } from 'lucide-react';
 
 const COPIED_MS = 2000;
 
@@ -11,12 +11,12 @@ interface FenceProps {
 }
 
 function codeElement(node: Element | undefined): Element | undefined {
-  return node?.children.find((c): c is Element => c.type === "element" && c.tagName === "code");
+  return node?.children.find((c): c is Element => c.type === 'element' && c.tagName === 'code');
 }
 
 export function codeLanguage(code: Element | undefined): string | undefined {
   const classes: unknown = code?.properties.className;
-  const list = Array.isArray(classes) ? classes.map(String) : typeof classes === "string" ? classes.split(/\s+/) : [];
+  const list = Array.isArray(classes) ? classes.map(String) : typeof classes === 'string' ? classes.split(/\s+/) : [];
   for (const name of list) {
     const match = /^language-([\w-]+)/.exec(name);
     if (match) return match[1];
@@ -25,14 +25,14 @@ export function codeLanguage(code: Element | undefined): string | undefined {
 }
 
 function textOf(node: ElementContent): string {
-  if (node.type === "text") return node.value;
-  if (node.type === "element") return node.children.map(textOf).join("");
-  return "";
+  if (node.type === 'text') return node.value;
+  if (node.type === 'element') return node.children.map(textOf).join('');
+  return '';
 }
 
 /** The block's text: all its pieces joined, one final line feed removed. */
 export function codeText(code: Element | undefined): string {
-  return code ? textOf(code).replace(/\n$/, "") : "";
+  return code ? textOf(code).replace(/\n$/, '') : '';
 }
 
 /** Shows "Copied" for two seconds after a copy, whether or not the clipboard took it. */
@@ -57,7 +57,7 @@ function Frame({ node, children, withCopy }: FenceProps & { withCopy: boolean })
   return (
     <div className="code-block-wrapper my-3 overflow-hidden rounded-[var(--radius-md)]">
       <div className="flex items-center justify-between bg-[var(--color-bg-tertiary)] px-4 py-1.5 text-xs text-[var(--color-text-tertiary)]">
-        <span className="font-mono">{language ?? "code"}</span>
+        <span className="font-mono">{language ?? 'code'}</span>
         {withCopy && (
           <button
             type="button"
@@ -65,7 +65,7 @@ function Frame({ node, children, withCopy }: FenceProps & { withCopy: boolean })
             onClick={() => copy(codeText(code))}
           >
             {copied ? <Check size={12} /> : <Copy size={12} />}
-            {copied ? "Copied" : "Copy"}
+            {copied ? 'Copied' : 'Copy'}
           </button>
         )}
       </div>

@@ -1,6 +1,6 @@
 // Copies a reply's text; shown while the pointer is over the message.
-import { Check, Copy } from "lucide-react";
-import { useCopied } from "./CodeBlock";
+import { Check, Copy } from 'lucide-react';
+import { useCopied } from './CodeBlock';
 
 export function CopyMessageButton({ text }: { text: string }) {
   const [copied, copy] = useCopied();

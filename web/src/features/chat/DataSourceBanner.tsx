@@ -1,8 +1,8 @@
 // Invites a user without connected sources to connect some; asked once per showing.
-import { useEffect, useState } from "react";
-import { useNavigate } from "react-router";
-import { Database, X } from "lucide-react";
-import { listConnectors } from "../../lib/connectors";
+import { useEffect, useState } from 'react';
+import { useNavigate } from 'react-router';
+import { Database, X } from 'lucide-react';
+import { listConnectors } from '../../lib/connectors';
 
 export function DataSourceBanner() {
   const navigate = useNavigate();
@@ -32,11 +32,16 @@ export function DataSourceBanner() {
       <button
         type="button"
         className="rounded-md bg-[var(--color-accent)] px-3 py-1 text-xs font-medium text-[var(--color-on-accent)]"
-        onClick={() => navigate("/data-sources")}
+        onClick={() => navigate('/data-sources')}
       >
         Connect
       </button>
-      <button type="button" aria-label="Dismiss" className="text-[var(--color-text-tertiary)]" onClick={() => setDismissed(true)}>
+      <button
+        type="button"
+        aria-label="Dismiss"
+        className="text-[var(--color-text-tertiary)]"
+        onClick={() => setDismissed(true)}
+      >
         <X size={14} />
       </button>
     </div>

@@ -1,29 +1,29 @@
 // The lower part of the chat page: avatar, mode switches, sync hint and the
 // message box with its send, stop and microphone buttons.
-import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from "react";
-import { Send, Square } from "lucide-react";
-import { toast } from "sonner";
-import { useAppStore } from "../../store";
-import { AvatarOrb, type AvatarState } from "./AvatarOrb";
-import { MicButton, micDisabledReason } from "./MicButton";
-import { ModeToggles } from "./ModeToggles";
-import { analyzePastedScreenshot } from "./screenshot";
-import { PICK_MODEL, sendMessage } from "./send-message";
-import { ERROR_TOAST_MS } from "./send-research";
-import { stopCurrentSend } from "./send-session";
-import { SyncIndicator } from "./SyncIndicator";
-import { useSpeech } from "./use-speech";
+import { useEffect, useLayoutEffect, useRef, useState, type KeyboardEvent } from 'react';
+import { Send, Square } from 'lucide-react';
+import { toast } from 'sonner';
+import { useAppStore } from '../../store';
+import { AvatarOrb, type AvatarState } from './AvatarOrb';
+import { MicButton, micDisabledReason } from './MicButton';
+import { ModeToggles } from './ModeToggles';
+import { analyzePastedScreenshot } from './screenshot';
+import { PICK_MODEL, sendMessage } from './send-message';
+import { ERROR_TOAST_MS } from './send-research';
+import { stopCurrentSend } from './send-session';
+import { SyncIndicator } from './SyncIndicator';
+import { useSpeech } from './use-speech';
 
 const MAX_BOX_HEIGHT = 200;
 
 function placeholderOf(coordinator: boolean, model: string): string {
-  if (coordinator) return "Message Quor...";
-  return model ? "Message Kavelund..." : "Pick a model first (⌘K)...";
+  if (coordinator) return 'Message Quor...';
+  return model ? 'Message Kavelund...' : 'Pick a model first (⌘K)...';
 }
 
 function sendTitleOf(coordinator: boolean, model: string): string {
-  if (coordinator) return "Send to Quor";
-  return model ? "Send message" : PICK_MODEL;
+  if (coordinator) return 'Send to Quor';
+  return model ? 'Send message' : PICK_MODEL;
 }
 
 export function InputArea() {
@@ -34,7 +34,7 @@ export function InputArea() {
   const modelLoading = useAppStore((s) => s.modelLoading);
   const deepResearch = useAppStore((s) => s.deepResearch);
   const [coordinator, setCoordinator] = useState(true);
-  const [text, setText] = useState("");
+  const [text, setText] = useState('');
   const box = useRef<HTMLTextAreaElement>(null);
   const speech = useSpeech();
 
@@ -53,30 +53,30 @@ export function InputArea() {
   useLayoutEffect(() => {
     const element = box.current;
     if (!element) return;
-    element.style.height = "auto";
+    element.style.height = 'auto';
     element.style.height = `${Math.min(element.scrollHeight, MAX_BOX_HEIGHT)}px`;
   }, [text]);
 
   const send = () => {
     const running = sendMessage(text, coordinator);
     if (!running) return;
-    setText("");
-    running.catch((error: unknown) => console.error("[InputArea] Send failed:", error));
+    setText('');
+    running.catch((error: unknown) => console.error('[InputArea] Send failed:', error));
   };
 
   const onKeyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (event.key === "Enter" && !event.shiftKey && !event.nativeEvent.isComposing) {
+    if (event.key === 'Enter' && !event.shiftKey && !event.nativeEvent.isComposing) {
       event.preventDefault();
       send();
     }
   };
 
   const onMic = () => {
-    if (speech.state === "recording") {
+    if (speech.state === 'recording') {
       speech
         .stopRecording()
         .then((transcript) => {
-          if (transcript !== "") setText((old) => (old === "" ? transcript : `${old} ${transcript}`));
+          if (transcript !== '') setText((old) => (old === '' ? transcript : `${old} ${transcript}`));
         })
         .catch(() => undefined);
     } else {
@@ -84,8 +84,14 @@ export function InputArea() {
     }
   };
 
-  const avatar: AvatarState = streaming ? "thinking" : speech.isRecording ? "listening" : speech.isTranscribing ? "thinking" : "idle";
-  const blank = text.trim() === "";
+  const avatar: AvatarState = streaming
+    ? 'thinking'
+    : speech.isRecording
+      ? 'listening'
+      : speech.isTranscribing
+        ? 'thinking'
+        : 'idle';
+  const blank = text.trim() === '';
   const sendDisabled = blank || modelLoading || (!coordinator && !selectedModel);
   const reason = micDisabledReason(speechEnabled, speech.available);
 
@@ -136,7 +142,9 @@ export function InputArea() {
               disabled={sendDisabled}
               onClick={send}
               className={`flex h-8 w-8 items-center justify-center rounded-lg ${
-                blank ? "bg-[var(--color-bg-tertiary)] text-[var(--color-text-tertiary)]" : "bg-[var(--color-accent)] text-white"
+                blank
+                  ? 'bg-[var(--color-bg-tertiary)] text-[var(--color-text-tertiary)]'
+                  : 'bg-[var(--color-accent)] text-white'
               }`}
             >
               <Send size={14} />
@@ -145,7 +153,7 @@ export function InputArea() {
         )}
       </div>
       <div className="text-center text-[11px] text-[var(--color-text-tertiary)]">
-        <kbd className="rounded border border-[var(--color-border)] px-1">Enter</kbd> to send ·{" "}
+        <kbd className="rounded border border-[var(--color-border)] px-1">Enter</kbd> to send ·{' '}
         <kbd className="rounded border border-[var(--color-border)] px-1">Shift+Enter</kbd> for new line
       </div>
     </div>

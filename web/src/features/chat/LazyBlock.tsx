@@ -1,7 +1,7 @@
 // A block of a long answer that is drawn only once it comes near the visible
 // part of the message area; until then a placeholder of about its height.
-import { useContext, useEffect, useRef, useState, type ReactNode } from "react";
-import { ScrollRootContext } from "./scroll-root";
+import { useContext, useEffect, useRef, useState, type ReactNode } from 'react';
+import { ScrollRootContext } from './scroll-root';
 
 const AHEAD_PX = 800;
 const LINE_EM = 1.55;
@@ -13,7 +13,7 @@ export function LazyBlock({ lines, children }: { lines: number; children: () => 
   useEffect(() => {
     const target = placeholder.current;
     if (shown || !target) return undefined;
-    if (typeof IntersectionObserver === "undefined") {
+    if (typeof IntersectionObserver === 'undefined') {
       setShown(true);
       return undefined;
     }

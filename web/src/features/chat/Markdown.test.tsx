@@ -1,110 +1,112 @@
-import { cleanup, render } from "@testing-library/react";
-import { afterEach, describe, expect, it } from "vitest";
-import { Markdown } from "./Markdown";
-import { citableSources } from "./citations";
-import { splitMarkdownBlocks } from "./markdown-blocks";
+import { cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { Markdown } from './Markdown';
+import { citableSources } from './citations';
+import { splitMarkdownBlocks } from './markdown-blocks';
 
 afterEach(cleanup);
 
 const sources = citableSources([
-  { ref: 1, title: "Quarterly report", url: "https://example.com/one", sender: "Ann", date: "2025-06-05T12:00:00" },
-  { ref: 2, title: "", url: "https://example.com/two" },
-  { ref: 3, title: "No address" },
+  { ref: 1, title: 'Quarterly report', url: 'https://example.com/one', sender: 'Ann', date: '2025-06-05T12:00:00' },
+  { ref: 2, title: '', url: 'https://example.com/two' },
+  { ref: 3, title: 'No address' },
 ]);
 
 function renderMd(text: string, withSources = true) {
   return render(<Markdown text={text} sources={withSources ? sources : undefined} />).container;
 }
 
-describe("citations through the pipeline", () => {
-  it("links a marker and swallows the blank before punctuation", () => {
-    for (const text of ["See [1].", "See [1] ."]) {
-      const p = renderMd(text).querySelector("p");
-      const link = p?.querySelector("a.research-citation");
-      expect(link?.getAttribute("href")).toBe("https://example.com/one");
-      expect(link?.getAttribute("data-ref")).toBe("1");
-      expect(link?.getAttribute("target")).toBe("_blank");
-      expect(link?.getAttribute("rel")).toBe("noopener noreferrer");
-      expect(link?.getAttribute("title")).toBe("Quarterly report\nAnn · Jun 5, 2025");
-      expect(p?.textContent).toBe("See 1.");
+describe('citations through the pipeline', () => {
+  it('links a marker and swallows the blank before punctuation', () => {
+    for (const text of ['See [1].', 'See [1] .']) {
+      const p = renderMd(text).querySelector('p');
+      const link = p?.querySelector('a.research-citation');
+      expect(link?.getAttribute('href')).toBe('https://example.com/one');
+      expect(link?.getAttribute('data-ref')).toBe('1');
+      expect(link?.getAttribute('target')).toBe('_blank');
+      expect(link?.getAttribute('rel')).toBe('noopener noreferrer');
+      expect(link?.getAttribute('title')).toBe('Quarterly report\nAnn · Jun 5, 2025');
+      expect(p?.textContent).toBe('See 1.');
     }
   });
 
-  it("links every number of a marker in a row", () => {
-    const p = renderMd("Both [1, 2] agree.").querySelector("p");
-    expect([...(p?.querySelectorAll("a") ?? [])].map((a) => a.textContent)).toEqual(["1", "2"]);
-    expect(p?.querySelectorAll("a")[1]?.getAttribute("title")).toBe("Source 2");
-    expect(p?.textContent).toBe("Both 12 agree.");
+  it('links every number of a marker in a row', () => {
+    const p = renderMd('Both [1, 2] agree.').querySelector('p');
+    expect([...(p?.querySelectorAll('a') ?? [])].map((a) => a.textContent)).toEqual(['1', '2']);
+    expect(p?.querySelectorAll('a')[1]?.getAttribute('title')).toBe('Source 2');
+    expect(p?.textContent).toBe('Both 12 agree.');
   });
 
-  it("leaves markers with an unknown or address-less source as written", () => {
-    expect(renderMd("Maybe [1, 9] or [3].").querySelector("p")?.textContent).toBe("Maybe [1, 9] or [3].");
-    expect(renderMd("Maybe [1, 9].").querySelectorAll("a")).toHaveLength(0);
+  it('leaves markers with an unknown or address-less source as written', () => {
+    expect(renderMd('Maybe [1, 9] or [3].').querySelector('p')?.textContent).toBe('Maybe [1, 9] or [3].');
+    expect(renderMd('Maybe [1, 9].').querySelectorAll('a')).toHaveLength(0);
   });
 
-  it("never touches code", () => {
-    const container = renderMd("Inline `[2]` here\n\n```\nlist[2]\n```");
-    expect(container.querySelectorAll("a")).toHaveLength(0);
-    expect(container.querySelector("p code")?.textContent).toBe("[2]");
+  it('never touches code', () => {
+    const container = renderMd('Inline `[2]` here\n\n```\nlist[2]\n```');
+    expect(container.querySelectorAll('a')).toHaveLength(0);
+    expect(container.querySelector('p code')?.textContent).toBe('[2]');
   });
 
-  it("turns a markdown link labelled with a source number into its citation", () => {
-    const link = renderMd("[2](https://elsewhere.example)").querySelector("a");
-    expect(link?.getAttribute("href")).toBe("https://example.com/two");
-    expect(link?.className).toBe("research-citation");
+  it('turns a markdown link labelled with a source number into its citation', () => {
+    const link = renderMd('[2](https://elsewhere.example)').querySelector('a');
+    expect(link?.getAttribute('href')).toBe('https://example.com/two');
+    expect(link?.className).toBe('research-citation');
   });
 
-  it("keeps dangerous addresses out, from the model and from sources", () => {
-    const hostile = citableSources([{ ref: 1, url: "javascript:alert(1)" }]);
+  it('keeps dangerous addresses out, from the model and from sources', () => {
+    const hostile = citableSources([{ ref: 1, url: 'javascript:alert(1)' }]);
     const { container } = render(<Markdown text="[x](javascript:alert(2)) and [1]." sources={hostile} />);
-    const links = [...container.querySelectorAll("a")];
+    const links = [...container.querySelectorAll('a')];
     expect(links).toHaveLength(2);
-    for (const link of links) expect(link.getAttribute("href") ?? "").toBe("");
+    for (const link of links) expect(link.getAttribute('href') ?? '').toBe('');
   });
 
-  it("shows raw HTML as literal text", () => {
+  it('shows raw HTML as literal text', () => {
     const container = renderMd('<img src=x onerror="alert(1)"> <b>bold</b>', false);
-    expect(container.querySelector("img")).toBeNull();
-    expect(container.querySelector("b")).toBeNull();
-    expect(container.textContent).toContain("<b>bold</b>");
+    expect(container.querySelector('img')).toBeNull();
+    expect(container.querySelector('b')).toBeNull();
+    expect(container.textContent).toContain('<b>bold</b>');
   });
 });
 
-describe("rendering", () => {
-  it("highlights a fence without a language and labels it with the detected one", () => {
-    const container = renderMd("```\ndef f(x):\n    return x + 1\n```", false);
-    expect(container.querySelector(".code-block-wrapper span.font-mono")?.textContent).toBe("python");
-    expect(container.querySelector("pre code.hljs")).not.toBeNull();
-    expect(container.querySelector("pre code")?.className).toMatch(/language-/);
+describe('rendering', () => {
+  it('highlights a fence without a language and labels it with the detected one', () => {
+    const container = renderMd('```\ndef f(x):\n    return x + 1\n```', false);
+    expect(container.querySelector('.code-block-wrapper span.font-mono')?.textContent).toBe('python');
+    expect(container.querySelector('pre code.hljs')).not.toBeNull();
+    expect(container.querySelector('pre code')?.className).toMatch(/language-/);
   });
 
-  it("renders tables and math", () => {
-    const container = renderMd("| a | b |\n|---|---|\n| 1 | 2 |\n\n$$\nx^2\n$$\n\nand $y$", false);
-    expect(container.querySelectorAll("td")).toHaveLength(2);
-    expect(container.querySelectorAll(".katex").length).toBeGreaterThanOrEqual(2);
+  it('renders tables and math', () => {
+    const container = renderMd('| a | b |\n|---|---|\n| 1 | 2 |\n\n$$\nx^2\n$$\n\nand $y$', false);
+    expect(container.querySelectorAll('td')).toHaveLength(2);
+    expect(container.querySelectorAll('.katex').length).toBeGreaterThanOrEqual(2);
   });
 });
 
-describe("splitMarkdownBlocks", () => {
+describe('splitMarkdownBlocks', () => {
   const corpus = [
-    "# Title\n\nPara one\n\nPara two with [1].",
-    "Intro\n\n```js\nconst a = 1;\n\nconst b = 2;\n```\n\nAfter",
-    "1. one\n\n2. two\n\n   continued\n\n- x\n\n- y\n\nEnd",
-    "$$\na\n\nb\n$$\n\ntext",
-    "| h |\n|---|\n| c |\n\n> quote\n\n    indented code\n\nend",
-    "See [ref].\n\n[ref]: https://example.com",
-    "Text[^1]\n\n[^1]: note",
+    '# Title\n\nPara one\n\nPara two with [1].',
+    'Intro\n\n```js\nconst a = 1;\n\nconst b = 2;\n```\n\nAfter',
+    '1. one\n\n2. two\n\n   continued\n\n- x\n\n- y\n\nEnd',
+    '$$\na\n\nb\n$$\n\ntext',
+    '| h |\n|---|\n| c |\n\n> quote\n\n    indented code\n\nend',
+    'See [ref].\n\n[ref]: https://example.com',
+    'Text[^1]\n\n[^1]: note',
   ];
 
-  it.each(corpus)("renders %j the same cut into blocks as whole", (text) => {
+  it.each(corpus)('renders %j the same cut into blocks as whole', (text) => {
     const parts = splitMarkdownBlocks(text);
-    expect(parts.join("\n")).toBe(text);
-    const whole = render(<Markdown text={text} />).container.querySelector(".prose")?.innerHTML ?? "";
-    const pieces = parts.map((p) => render(<Markdown text={p} />).container.querySelector(".prose")?.innerHTML ?? "").join("");
-    expect(pieces.replace(/\n/g, "")).toBe(whole.replace(/\n/g, ""));
+    expect(parts.join('\n')).toBe(text);
+    const whole = render(<Markdown text={text} />).container.querySelector('.prose')?.innerHTML ?? '';
+    const pieces = parts
+      .map((p) => render(<Markdown text={p} />).container.querySelector('.prose')?.innerHTML ?? '')
+      .join('');
+    expect(pieces.replace(/\n/g, '')).toBe(whole.replace(/\n/g, ''));
   });
 
-  it("cuts between finished paragraphs and keeps fences whole", () => {
-    expect(splitMarkdownBlocks("a\n\nb\n\n```\nc\n\nd\n```")).toEqual(["a\n", "b\n", "```\nc\n\nd\n```"]);
+  it('cuts between finished paragraphs and keeps fences whole', () => {
+    expect(splitMarkdownBlocks('a\n\nb\n\n```\nc\n\nd\n```')).toEqual(['a\n', 'b\n', '```\nc\n\nd\n```']);
   });
 });

@@ -2,15 +2,15 @@
 // streamed answer grows, so only the block that changed is parsed again.
 // Rendered blocks are also kept in a small cache, so opening a conversation
 // that was shown before does not parse, highlight and typeset it again.
-import { memo, useMemo, useState, type ComponentType, type ReactElement } from "react";
-import renderMarkdown, { type Components } from "react-markdown";
-import { AgentCodeBlock, CodeBlock } from "./CodeBlock";
-import { LazyBlock } from "./LazyBlock";
-import type { SourcesByRef } from "./citations";
-import { splitMarkdownBlocks } from "./markdown-blocks";
-import { rehypePlugins, remarkPlugins } from "./markdown-pipeline";
+import { memo, useMemo, useState, type ComponentType, type ReactElement } from 'react';
+import renderMarkdown, { type Components } from 'react-markdown';
+import { AgentCodeBlock, CodeBlock } from './CodeBlock';
+import { LazyBlock } from './LazyBlock';
+import type { SourcesByRef } from './citations';
+import { splitMarkdownBlocks } from './markdown-blocks';
+import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
 
-type Variant = "answer" | "agent";
+type Variant = 'answer' | 'agent';
 
 const componentsByVariant: Record<Variant, Components> = {
   answer: { pre: CodeBlock as ComponentType<object> },
@@ -21,7 +21,7 @@ const CACHE_LIMIT = 3000;
 const rendered = new Map<string, ReactElement>();
 
 function sourcesKey(sources: SourcesByRef | undefined): string {
-  if (!sources || sources.size === 0) return "";
+  if (!sources || sources.size === 0) return '';
   return JSON.stringify([...sources.values()]);
 }
 
@@ -77,7 +77,7 @@ export const EAGER_BLOCKS = 12;
 /** Earlier blocks wait in groups, so a very long text needs few placeholders. */
 const LAZY_GROUP = 16;
 
-export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
+export function Markdown({ text, sources, variant = 'answer' }: MarkdownProps) {
   const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
@@ -85,13 +85,20 @@ export function Markdown({ text, sources, variant = "answer" }: MarkdownProps) {
   const lazyGroups: number[] = [];
   for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
   const block = (i: number) => (
-    <MarkdownBlock key={i} text={blocks[i] ?? ""} sources={sources} sourcesId={sourcesId} variant={variant} last={i === blocks.length - 1} />
+    <MarkdownBlock
+      key={i}
+      text={blocks[i] ?? ''}
+      sources={sources}
+      sourcesId={sourcesId}
+      variant={variant}
+      last={i === blocks.length - 1}
+    />
   );
   return (
     <div className="prose">
       {lazyGroups.map((start) => {
         const end = Math.min(start + LAZY_GROUP, firstEager);
-        const lines = blocks.slice(start, end).reduce((n, b) => n + b.split("\n").length, 0);
+        const lines = blocks.slice(start, end).reduce((n, b) => n + b.split('\n').length, 0);
         return (
           <LazyBlock key={`lazy-${start}`} lines={lines}>
             {() => Array.from({ length: end - start }, (_, k) => block(start + k))}

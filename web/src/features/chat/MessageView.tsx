@@ -1,19 +1,19 @@
 // One chat message: a plain bubble for the user, rendered markdown with its
 // trace, tool calls, digest player and telemetry for a reply.
-import { memo, useMemo } from "react";
-import { defaultUrlTransform } from "react-markdown";
-import { AgentMessage } from "./AgentMessage";
-import { AgentSections } from "./AgentSections";
-import { hasAgentSections, isAgentMessage, isAnalysisText, parseAgentSections } from "./agent-text";
-import { AudioPlayer } from "./AudioPlayer";
-import { citableSources } from "./citations";
-import { CopyMessageButton } from "./CopyMessageButton";
-import { Markdown } from "./Markdown";
-import { sameMessage, type ViewMessage } from "./message-types";
-import { ResearchTrace } from "./ResearchTrace";
-import { stripThinking } from "./strip-thinking";
-import { TelemetryFooter } from "./TelemetryFooter";
-import { ToolCallCard } from "./ToolCallCard";
+import { memo, useMemo } from 'react';
+import { defaultUrlTransform } from 'react-markdown';
+import { AgentMessage } from './AgentMessage';
+import { AgentSections } from './AgentSections';
+import { hasAgentSections, isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
+import { AudioPlayer } from './AudioPlayer';
+import { citableSources } from './citations';
+import { CopyMessageButton } from './CopyMessageButton';
+import { Markdown } from './Markdown';
+import { sameMessage, type ViewMessage } from './message-types';
+import { ResearchTrace } from './ResearchTrace';
+import { stripThinking } from './strip-thinking';
+import { TelemetryFooter } from './TelemetryFooter';
+import { ToolCallCard } from './ToolCallCard';
 
 function UserBubble({ id, content }: { id: string; content: string }) {
   return (
@@ -28,10 +28,10 @@ function UserBubble({ id, content }: { id: string; content: string }) {
 function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
   const sourcesKey = JSON.stringify(message.researchSources ?? []);
   // Rebuilt only when the sources change, so finished blocks keep their output.
-  const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage["researchSources"]), [sourcesKey]);
+  const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage['researchSources']), [sourcesKey]);
   if (isAgentMessage(text)) return <AgentMessage content={text} />;
   if (hasAgentSections(text)) return <AgentSections sections={parseAgentSections(text)} />;
-  const hasNumberedSource = (message.researchSources ?? []).some((s) => typeof s.ref === "number");
+  const hasNumberedSource = (message.researchSources ?? []).some((s) => typeof s.ref === 'number');
   const citations = hasNumberedSource ? sources : undefined;
   if (isAnalysisText(text)) {
     return (
@@ -40,7 +40,7 @@ function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
       </div>
     );
   }
-  return text === "" ? null : <Markdown text={text} sources={citations} />;
+  return text === '' ? null : <Markdown text={text} sources={citations} />;
 }
 
 interface MessageViewProps {
@@ -49,15 +49,19 @@ interface MessageViewProps {
 }
 
 function MessageViewInner({ message, live = false }: MessageViewProps) {
-  if (message.role === "user") return <UserBubble id={message.id} content={message.content} />;
+  if (message.role === 'user') return <UserBubble id={message.id} content={message.content} />;
   const text = stripThinking(message.content);
   const traces = message.researchTraces ?? [];
   return (
     <div className="group" data-role="assistant" data-message-id={message.id}>
-      {(message.isResearch === true || traces.length > 0) && <ResearchTrace traces={traces} live={live} hasContent={text !== ""} />}
+      {(message.isResearch === true || traces.length > 0) && (
+        <ResearchTrace traces={traces} live={live} hasContent={text !== ''} />
+      )}
       {(message.toolCalls ?? []).length > 0 && (
         <div className="mb-3 flex flex-col gap-2">
-          {message.toolCalls?.map((call) => <ToolCallCard key={call.id} call={call} />)}
+          {message.toolCalls?.map((call) => (
+            <ToolCallCard key={call.id} call={call} />
+          ))}
         </div>
       )}
       {/* Stored data may come from elsewhere (an imported conversation): same URL filter as the text. */}
@@ -72,4 +76,7 @@ function MessageViewInner({ message, live = false }: MessageViewProps) {
 }
 
 /** Finished messages are not drawn again while a reply streams below them. */
-export const MessageView = memo(MessageViewInner, (prev, next) => prev.live === next.live && sameMessage(prev.message, next.message));
+export const MessageView = memo(
+  MessageViewInner,
+  (prev, next) => prev.live === next.live && sameMessage(prev.message, next.message),
+);

@@ -1,17 +1,17 @@
 // Microphone button left of the send button; a disabled one says why on hover.
-import { useState } from "react";
-import type { RecordingState } from "./use-speech";
+import { useState } from 'react';
+import type { RecordingState } from './use-speech';
 
-export type MicDisabledReason = "not-enabled" | "no-backend";
+export type MicDisabledReason = 'not-enabled' | 'no-backend';
 
 const REASON_TEXT: Record<MicDisabledReason, string> = {
-  "not-enabled": "Enable in Settings",
-  "no-backend": "Speech backend not configured",
+  'not-enabled': 'Enable in Settings',
+  'no-backend': 'Speech backend not configured',
 };
 
 export function micDisabledReason(speechEnabled: boolean, available: boolean): MicDisabledReason | undefined {
-  if (!speechEnabled) return "not-enabled";
-  if (!available) return "no-backend";
+  if (!speechEnabled) return 'not-enabled';
+  if (!available) return 'no-backend';
   return undefined;
 }
 
@@ -26,12 +26,30 @@ function MicIcon({ transcribing }: { transcribing: boolean }) {
   if (transcribing) {
     return (
       <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true" className="animate-spin">
-        <circle cx="8" cy="8" r="6" fill="none" stroke="currentColor" strokeWidth="2" strokeDasharray="28" strokeDashoffset="10" />
+        <circle
+          cx="8"
+          cy="8"
+          r="6"
+          fill="none"
+          stroke="currentColor"
+          strokeWidth="2"
+          strokeDasharray="28"
+          strokeDashoffset="10"
+        />
       </svg>
     );
   }
   return (
-    <svg width="16" height="16" viewBox="0 0 16 16" aria-hidden="true" fill="none" stroke="currentColor" strokeWidth="1.5" strokeLinecap="round">
+    <svg
+      width="16"
+      height="16"
+      viewBox="0 0 16 16"
+      aria-hidden="true"
+      fill="none"
+      stroke="currentColor"
+      strokeWidth="1.5"
+      strokeLinecap="round"
+    >
       <rect x="5.5" y="1.5" width="5" height="8.5" rx="2.5" />
       <path d="M3 8a5 5 0 0 0 10 0M8 13v2M5.5 15h5" />
     </svg>
@@ -40,22 +58,22 @@ function MicIcon({ transcribing }: { transcribing: boolean }) {
 
 export function MicButton({ state, onClick, disabled, reason }: MicButtonProps) {
   const [hover, setHover] = useState(false);
-  const transcribing = state === "transcribing";
+  const transcribing = state === 'transcribing';
   const off = disabled || transcribing;
-  const recording = state === "recording";
-  const tooltip = reason ? REASON_TEXT[reason] : transcribing ? "Transcribing..." : undefined;
+  const recording = state === 'recording';
+  const tooltip = reason ? REASON_TEXT[reason] : transcribing ? 'Transcribing...' : undefined;
   const colour = off
-    ? "cursor-default text-[var(--color-text-tertiary)] opacity-35"
+    ? 'cursor-default text-[var(--color-text-tertiary)] opacity-35'
     : recording
-      ? "cursor-pointer bg-[var(--color-error)] text-white"
-      : "cursor-pointer text-[var(--color-text-secondary)]";
+      ? 'cursor-pointer bg-[var(--color-error)] text-white'
+      : 'cursor-pointer text-[var(--color-text-secondary)]';
   return (
     <span className="relative" onMouseEnter={() => setHover(true)} onMouseLeave={() => setHover(false)}>
       <button
         type="button"
-        aria-label={recording ? "Stop recording" : "Start recording"}
+        aria-label={recording ? 'Stop recording' : 'Start recording'}
         className={`flex h-8 w-8 items-center justify-center rounded-lg ${colour}`}
-        style={recording ? { animation: "pulse 1.5s ease-in-out infinite" } : undefined}
+        style={recording ? { animation: 'pulse 1.5s ease-in-out infinite' } : undefined}
         disabled={off}
         onClick={onClick}
       >

@@ -1,6 +1,6 @@
 // The three small switches above the message box.
-import type { ReactNode } from "react";
-import { Bot, Search } from "lucide-react";
+import type { ReactNode } from 'react';
+import { Bot, Search } from 'lucide-react';
 
 interface ToggleProps {
   on: boolean;
@@ -12,8 +12,8 @@ interface ToggleProps {
 
 function Toggle({ on, title, disabled, onClick, children }: ToggleProps) {
   const look = on
-    ? "bg-[var(--color-accent-subtle)] border-[var(--color-accent)] text-[var(--color-accent)]"
-    : "bg-transparent border-[var(--color-border)] text-[var(--color-text-tertiary)]";
+    ? 'bg-[var(--color-accent-subtle)] border-[var(--color-accent)] text-[var(--color-accent)]'
+    : 'bg-transparent border-[var(--color-border)] text-[var(--color-text-tertiary)]';
   return (
     <button
       type="button"
@@ -39,14 +39,26 @@ interface ModeTogglesProps {
 }
 
 export function ModeToggles(p: ModeTogglesProps) {
-  const researchTitle = p.coordinator ? "Deep Research disabled in Quor mode" : `Deep Research: ${p.deepResearch ? "on" : "off"}`;
+  const researchTitle = p.coordinator
+    ? 'Deep Research disabled in Quor mode'
+    : `Deep Research: ${p.deepResearch ? 'on' : 'off'}`;
   return (
     <div className="flex justify-center gap-2">
-      <Toggle on={p.coordinator} title={`Orvik Coordinator: ${p.coordinator ? "on" : "off"}`} disabled={p.busy} onClick={p.onCoordinator}>
+      <Toggle
+        on={p.coordinator}
+        title={`Orvik Coordinator: ${p.coordinator ? 'on' : 'off'}`}
+        disabled={p.busy}
+        onClick={p.onCoordinator}
+      >
         <Bot size={12} />
         Orvik Coordinator
       </Toggle>
-      <Toggle on={p.streaming} title={`Streaming: ${p.streaming ? "on" : "off"}`} disabled={p.busy} onClick={p.onStreaming}>
+      <Toggle
+        on={p.streaming}
+        title={`Streaming: ${p.streaming ? 'on' : 'off'}`}
+        disabled={p.busy}
+        onClick={p.onStreaming}
+      >
         S Streaming
       </Toggle>
       <Toggle on={p.deepResearch} title={researchTitle} disabled={p.busy || p.coordinator} onClick={p.onDeepResearch}>

@@ -1,5 +1,5 @@
 // One tile of the system panel.
-import type { LucideIcon } from "lucide-react";
+import type { LucideIcon } from 'lucide-react';
 
 interface PanelStatProps {
   icon: LucideIcon;
@@ -10,7 +10,10 @@ interface PanelStatProps {
 
 export function PanelStat({ icon: Icon, label, value, unit }: PanelStatProps) {
   return (
-    <div className="rounded-lg border border-[var(--color-border)] bg-[var(--color-bg-secondary)] px-2.5 py-2" data-testid={`stat-${label}`}>
+    <div
+      className="rounded-lg border border-[var(--color-border)] bg-[var(--color-bg-secondary)] px-2.5 py-2"
+      data-testid={`stat-${label}`}
+    >
       <div className="mb-0.5 flex items-center gap-1 text-[10px] text-[var(--color-text-tertiary)]">
         <Icon size={10} className="text-[var(--color-accent)]" />
         {label}

@@ -1,10 +1,10 @@
 // The search trace above a Deep Research answer: open while it searches,
 // folded away once the answer's text arrives.
-import { useEffect, useRef, useState } from "react";
-import { ChevronDown, ChevronUp } from "lucide-react";
-import { summarizeTraces } from "./research-summary";
-import type { ResearchTraceEntry } from "./research-state";
-import { TraceStep } from "./TraceStep";
+import { useEffect, useRef, useState } from 'react';
+import { ChevronDown, ChevronUp } from 'lucide-react';
+import { summarizeTraces } from './research-summary';
+import type { ResearchTraceEntry } from './research-state';
+import { TraceStep } from './TraceStep';
 
 interface ResearchTraceProps {
   traces: readonly ResearchTraceEntry[];
@@ -33,15 +33,20 @@ export function ResearchTrace({ traces, live, hasContent }: ResearchTraceProps) 
   }, [hasContent]);
 
   const analyzing = live && traces.length === 0 && !hasContent;
-  const synthesizing = live && traces.length > 0 && traces.every((t) => t.status === "complete") && !hasContent;
-  if (traces.length === 0) return analyzing ? <div className="mb-3"><PulsingNote text="Analyzing query" /></div> : null;
+  const synthesizing = live && traces.length > 0 && traces.every((t) => t.status === 'complete') && !hasContent;
+  if (traces.length === 0)
+    return analyzing ? (
+      <div className="mb-3">
+        <PulsingNote text="Analyzing query" />
+      </div>
+    ) : null;
 
   return (
     <div className="mb-3" data-testid="research-trace">
       <button
         type="button"
         className="flex items-center gap-1 text-xs text-[var(--color-text-secondary)]"
-        title={expanded ? "Collapse search trace" : "Expand search trace"}
+        title={expanded ? 'Collapse search trace' : 'Expand search trace'}
         onClick={() => setExpanded(!expanded)}
       >
         {summarizeTraces(traces)}

@@ -1,8 +1,8 @@
 // A reply's engine, speed and token counts: one line that opens into details.
-import { useState } from "react";
-import { ChevronDown, ChevronUp } from "lucide-react";
-import type { ReplyTelemetry, ReplyUsage } from "./reply-telemetry";
-import { telemetryFooter } from "./telemetry-rows";
+import { useState } from 'react';
+import { ChevronDown, ChevronUp } from 'lucide-react';
+import type { ReplyTelemetry, ReplyUsage } from './reply-telemetry';
+import { telemetryFooter } from './telemetry-rows';
 
 interface TelemetryFooterProps {
   usage?: ReplyUsage;
@@ -18,16 +18,24 @@ export function TelemetryFooter({ usage, telemetry, research = false }: Telemetr
   const line = (
     <>
       <span className="h-1 w-1 rounded-full bg-[var(--color-accent)]" />
-      <span className="text-[11px] text-[var(--color-text-tertiary)]" style={{ fontFamily: "system-ui, sans-serif" }}>
+      <span className="text-[11px] text-[var(--color-text-tertiary)]" style={{ fontFamily: 'system-ui, sans-serif' }}>
         {content.summary}
       </span>
       {hasRows && (expanded ? <ChevronUp size={10} /> : <ChevronDown size={10} />)}
     </>
   );
   return (
-    <div className="mt-1.5 border-t border-[var(--color-border-subtle,var(--color-border))] pt-1.5" data-testid="telemetry-footer">
+    <div
+      className="mt-1.5 border-t border-[var(--color-border-subtle,var(--color-border))] pt-1.5"
+      data-testid="telemetry-footer"
+    >
       {hasRows ? (
-        <button type="button" className="flex w-full items-center gap-1.5 text-left" aria-expanded={expanded} onClick={() => setExpanded(!expanded)}>
+        <button
+          type="button"
+          className="flex w-full items-center gap-1.5 text-left"
+          aria-expanded={expanded}
+          onClick={() => setExpanded(!expanded)}
+        >
           {line}
         </button>
       ) : (

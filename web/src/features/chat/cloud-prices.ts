@@ -9,9 +9,9 @@ export interface CloudPrice {
 }
 
 export const cloudPriceTable: readonly CloudPrice[] = [
-  { name: "GPT-5.3", input: 2, output: 10, primary: true },
-  { name: "Claude Opus 4.6", input: 5, output: 25, primary: false },
-  { name: "Gemini 3.1 Pro", input: 2, output: 12, primary: false },
+  { name: 'GPT-5.3', input: 2, output: 10, primary: true },
+  { name: 'Claude Opus 4.6', input: 5, output: 25, primary: false },
+  { name: 'Gemini 3.1 Pro', input: 2, output: 12, primary: false },
 ];
 
 export interface TokenTotals {

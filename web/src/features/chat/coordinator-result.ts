@@ -7,11 +7,11 @@ export interface CoordinatorResult {
   elapsedMs: number;
 }
 
-const NO_TEXT = "Processing complete.";
+const NO_TEXT = 'Processing complete.';
 const MAX_CHAIN = 6;
 
 function isObject(value: unknown): value is Record<string, unknown> {
-  return value !== null && typeof value === "object" && !Array.isArray(value);
+  return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
 export function parseCoordinatorResult(done: unknown): CoordinatorResult {
@@ -27,12 +27,17 @@ export function parseCoordinatorResult(done: unknown): CoordinatorResult {
   for (const link of chain) {
     if (text === undefined) {
       const value = [link.quor_response, link.quorResponse, link.message].find((v) => v !== undefined && v !== null);
-      if (typeof value === "string" && value !== "" && value !== NO_TEXT) text = value;
+      if (typeof value === 'string' && value !== '' && value !== NO_TEXT) text = value;
     }
     if (agents === undefined && Array.isArray(link.agents_used) && link.agents_used.length > 0) {
       agents = link.agents_used.map(String);
     }
-    if (elapsed === undefined && link.elapsed_ms !== undefined && link.elapsed_ms !== null && Number(link.elapsed_ms) !== 0) {
+    if (
+      elapsed === undefined &&
+      link.elapsed_ms !== undefined &&
+      link.elapsed_ms !== null &&
+      Number(link.elapsed_ms) !== 0
+    ) {
       elapsed = Number(link.elapsed_ms);
     }
   }
@@ -45,13 +50,13 @@ export function isProcessingComplete(text: string): boolean {
 
 /** Drops NUL and CR, and puts one blank between words that would otherwise run together. */
 export function joinAgentChunk(buffer: string, chunk: string | undefined | null): string {
-  const clean = (chunk ?? "").replace(/[\u0000\r]/g, "");
-  const needsBlank = buffer !== "" && !/\s$/.test(buffer) && !/^\s/.test(clean);
-  return buffer + (needsBlank ? " " : "") + clean;
+  const clean = (chunk ?? '').replace(/[\u0000\r]/g, '');
+  const needsBlank = buffer !== '' && !/\s$/.test(buffer) && !/^\s/.test(clean);
+  return buffer + (needsBlank ? ' ' : '') + clean;
 }
 
 export function cleanAgentText(text: string): string {
-  return text.replace(/[\u0000\r]/g, "");
+  return text.replace(/[\u0000\r]/g, '');
 }
 
 export function displayName(agent: string): string {
@@ -59,5 +64,5 @@ export function displayName(agent: string): string {
 }
 
 export function agentsText(agents: readonly string[]): string {
-  return agents.length > 0 ? agents.join(", ") : "specialist agents";
+  return agents.length > 0 ? agents.join(', ') : 'specialist agents';
 }

@@ -1,5 +1,5 @@
 // Asks the server whether a spoken digest is ready for the reply just finished.
-import { resolveApiBase } from "../../lib/api";
+import { resolveApiBase } from '../../lib/api';
 
 export async function checkDigestAudio(): Promise<{ url: string } | undefined> {
   const base = resolveApiBase();

@@ -11,7 +11,7 @@ const CONTINUES = /^(?:[ \t]|[-*+][ \t]|\d{1,9}[.)][ \t]|[-*+]$|\d{1,9}[.)]$)/;
 
 export function splitMarkdownBlocks(text: string): string[] {
   if (DEFINITION.test(text)) return [text];
-  const lines = text.split("\n");
+  const lines = text.split('\n');
   const blocks: string[] = [];
   let current: string[] = [];
   let fence: string | null = null;
@@ -30,13 +30,13 @@ export function splitMarkdownBlocks(text: string): string[] {
       if (MATH_FENCE.test(line)) inMath = false;
       continue;
     }
-    if (line.trim() === "") {
+    if (line.trim() === '') {
       current.push(line);
       sawBlank = true;
       continue;
     }
-    if (sawBlank && !CONTINUES.test(line) && current.some((l) => l.trim() !== "")) {
-      blocks.push(current.join("\n"));
+    if (sawBlank && !CONTINUES.test(line) && current.some((l) => l.trim() !== '')) {
+      blocks.push(current.join('\n'));
       current = [];
     }
     sawBlank = false;
@@ -45,9 +45,9 @@ export function splitMarkdownBlocks(text: string): string[] {
     if (marker) fence = marker;
     else if (MATH_FENCE.test(line)) {
       const trimmed = line.trim();
-      inMath = trimmed === "$$" || !trimmed.slice(2).includes("$$");
+      inMath = trimmed === '$$' || !trimmed.slice(2).includes('$$');
     }
   }
-  blocks.push(current.join("\n"));
+  blocks.push(current.join('\n'));
   return blocks;
 }

@@ -1,8 +1,8 @@
 // The members of a stored chat message that the chat writes and draws.
-import type { ChatMessage } from "../../store/types";
+import type { ChatMessage } from '../../store/types';
 
 export type ViewMessage = ChatMessage;
-const STRUCTURED = ["toolCalls", "researchTraces", "researchSources", "usage", "telemetry", "audio"] as const;
+const STRUCTURED = ['toolCalls', 'researchTraces', 'researchSources', 'usage', 'telemetry', 'audio'] as const;
 
 /**
  * Equal for drawing. Stored messages are parsed afresh on every write, so a

@@ -23,10 +23,10 @@ export interface Complexity {
   suggested_max_tokens?: number;
 }
 
-const EXTRA_CLOUD_PREFIXES = ["MiniMax-", "chatgpt-"];
+const EXTRA_CLOUD_PREFIXES = ['MiniMax-', 'chatgpt-'];
 
-export function engineOf(modelId: string, cloudPrefixes: readonly string[]): "cloud" | "ollama" {
-  return [...cloudPrefixes, ...EXTRA_CLOUD_PREFIXES].some((p) => modelId.startsWith(p)) ? "cloud" : "ollama";
+export function engineOf(modelId: string, cloudPrefixes: readonly string[]): 'cloud' | 'ollama' {
+  return [...cloudPrefixes, ...EXTRA_CLOUD_PREFIXES].some((p) => modelId.startsWith(p)) ? 'cloud' : 'ollama';
 }
 
 export interface StreamTimes {
@@ -48,7 +48,7 @@ export function streamTelemetry(
   };
   if (times.ttftMs !== undefined) telemetry.ttft_ms = times.ttftMs;
   const completion = usage?.completion_tokens;
-  if (typeof completion === "number" && completion !== 0) {
+  if (typeof completion === 'number' && completion !== 0) {
     telemetry.tokens_per_sec = completion / (times.totalMs / 1000);
   }
   if (complexity) {
@@ -61,7 +61,7 @@ export function streamTelemetry(
 
 /** Research "done" usage: missing counts are 0 and a missing total is their sum. */
 export function researchUsage(raw: unknown): Required<ReplyUsage> | undefined {
-  if (raw === null || typeof raw !== "object") return undefined;
+  if (raw === null || typeof raw !== 'object') return undefined;
   const u = raw as ReplyUsage;
   const prompt = u.prompt_tokens ?? 0;
   const completion = u.completion_tokens ?? 0;

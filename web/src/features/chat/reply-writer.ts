@@ -2,11 +2,17 @@
 // land on whatever message happens to be last: another send may have added
 // messages after it meanwhile. Conversation objects are replaced, never
 // changed in place, as the store's document cache expects.
-import { readConversationStore, useAppStore, writeConversationStore, type ChatMessage, type Conversation } from "../../store";
-import { reportWriteFailure } from "../../store/storage-failures";
+import {
+  readConversationStore,
+  useAppStore,
+  writeConversationStore,
+  type ChatMessage,
+  type Conversation,
+} from '../../store';
+import { reportWriteFailure } from '../../store/storage-failures';
 
-export type ReplyPatch = Pick<ChatMessage, "content"> &
-  Partial<Pick<ChatMessage, "toolCalls" | "usage" | "telemetry" | "audio" | "researchTraces" | "researchSources">>;
+export type ReplyPatch = Pick<ChatMessage, 'content'> &
+  Partial<Pick<ChatMessage, 'toolCalls' | 'usage' | 'telemetry' | 'audio' | 'researchTraces' | 'researchSources'>>;
 
 export function readConversation(conversationId: string): Conversation | undefined {
   return readConversationStore().conversations[conversationId];
@@ -20,7 +26,7 @@ export function writeReply(conversationId: string, messageId: string, patch: Rep
     if (!conversation) return;
     const index = conversation.messages.findIndex((m) => m.id === messageId);
     const target = conversation.messages[index];
-    if (!target || target.role !== "assistant") return;
+    if (!target || target.role !== 'assistant') return;
     const updated: ChatMessage = { ...target };
     for (const [member, value] of Object.entries(patch)) {
       if (value !== undefined && value !== null) Object.assign(updated, { [member]: value });
@@ -32,6 +38,6 @@ export function writeReply(conversationId: string, messageId: string, patch: Rep
     writeConversationStore(document);
     if (useAppStore.getState().activeId === conversationId) useAppStore.setState({ messages: [...messages] });
   } catch (error) {
-    reportWriteFailure("the reply", error);
+    reportWriteFailure('the reply', error);
   }
 }

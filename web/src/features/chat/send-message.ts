@@ -1,30 +1,30 @@
 // A send from the chat input: records the user's message and a reply
 // placeholder, runs the request of the chosen mode and always ends it.
-import { toast } from "sonner";
-import { getSavings } from "../../lib/api";
-import { generateId, useAppStore } from "../../store";
-import { checkDigestAudio } from "./digest";
-import { chatTelemetry, runChatPath, type ChatOutcome } from "./send-chat";
-import { runCoordinatorPath } from "./send-coordinator";
-import { runResearchPath, type ResearchOutcome } from "./send-research";
-import { SendSession, type SendMode } from "./send-session";
-import { coordinatorContext, failedReply, finalReply } from "./send-texts";
-import { sortedSources } from "./research-state";
-import { streamTelemetry } from "./reply-telemetry";
-import { cloudModelPrefixes } from "../../lib/api";
+import { toast } from 'sonner';
+import { getSavings } from '../../lib/api';
+import { generateId, useAppStore } from '../../store';
+import { checkDigestAudio } from './digest';
+import { chatTelemetry, runChatPath, type ChatOutcome } from './send-chat';
+import { runCoordinatorPath } from './send-coordinator';
+import { runResearchPath, type ResearchOutcome } from './send-research';
+import { SendSession, type SendMode } from './send-session';
+import { coordinatorContext, failedReply, finalReply } from './send-texts';
+import { sortedSources } from './research-state';
+import { streamTelemetry } from './reply-telemetry';
+import { cloudModelPrefixes } from '../../lib/api';
 
-export const PICK_MODEL = "Pick a model first (⌘K)";
+export const PICK_MODEL = 'Pick a model first (⌘K)';
 
 function modeOf(coordinator: boolean): SendMode {
-  if (coordinator) return "coordinator";
-  return useAppStore.getState().deepResearch ? "research" : "chat";
+  if (coordinator) return 'coordinator';
+  return useAppStore.getState().deepResearch ? 'research' : 'chat';
 }
 
 /** The open conversation, or a new one when none is open (or the open id names none). */
 function targetConversation(mode: SendMode): string {
   const state = useAppStore.getState();
   if (state.activeId !== null && state.conversations.some((c) => c.id === state.activeId)) return state.activeId;
-  return state.createConversation(mode === "coordinator" ? "Orvik" : state.selectedModel);
+  return state.createConversation(mode === 'coordinator' ? 'Orvik' : state.selectedModel);
 }
 
 /**
@@ -34,7 +34,7 @@ function targetConversation(mode: SendMode): string {
 export function sendMessage(rawText: string, coordinator: boolean): Promise<void> | null {
   const text = rawText.trim();
   const state = useAppStore.getState();
-  if (text === "" || state.streamState.isStreaming) return null;
+  if (text === '' || state.streamState.isStreaming) return null;
   if (!coordinator && !state.selectedModel) {
     toast.error(PICK_MODEL);
     return null;
@@ -43,14 +43,14 @@ export function sendMessage(rawText: string, coordinator: boolean): Promise<void
   const conversationId = targetConversation(mode);
   const context = coordinatorContext(useAppStore.getState().messages);
   const store = useAppStore.getState();
-  store.addMessage(conversationId, { id: generateId(), role: "user", content: text, timestamp: Date.now() });
+  store.addMessage(conversationId, { id: generateId(), role: 'user', content: text, timestamp: Date.now() });
   const replyId = generateId();
   store.addMessage(conversationId, {
     id: replyId,
-    role: "assistant",
-    content: "",
+    role: 'assistant',
+    content: '',
     timestamp: Date.now(),
-    ...(mode === "chat" ? {} : { isResearch: mode === "research" }),
+    ...(mode === 'chat' ? {} : { isResearch: mode === 'research' }),
   });
   const send = new SendSession(mode, conversationId, replyId, text, state.selectedModel);
   return run(send, context);
@@ -60,17 +60,17 @@ async function run(send: SendSession, context: string): Promise<void> {
   const chat: ChatOutcome = { toolCalls: [] };
   const research: ResearchOutcome = { traces: [], sources: new Map() };
   try {
-    if (send.mode === "coordinator") {
+    if (send.mode === 'coordinator') {
       await runCoordinatorPath(send, context);
     } else {
-      if (send.mode === "chat") await runChatPath(send, chat);
+      if (send.mode === 'chat') await runChatPath(send, chat);
       else await runResearchPath(send, research);
       await complete(send, chat, research);
     }
   } catch (error) {
     const ending = failedReply(send.reply, error);
     send.reply = ending.reply;
-    if (ending.logMessage) send.log("error", ending.logMessage);
+    if (ending.logMessage) send.log('error', ending.logMessage);
     useAppStore.getState().setLiveEnergy(null);
   } finally {
     ending(send);
@@ -79,11 +79,16 @@ async function run(send: SendSession, context: string): Promise<void> {
 
 async function complete(send: SendSession, chat: ChatOutcome, research: ResearchOutcome): Promise<void> {
   const telemetry =
-    send.mode === "chat"
+    send.mode === 'chat'
       ? chatTelemetry(send, chat)
-      : streamTelemetry(send.model, cloudModelPrefixes, { totalMs: send.elapsed(), ttftMs: research.ttftMs }, research.usage);
+      : streamTelemetry(
+          send.model,
+          cloudModelPrefixes,
+          { totalMs: send.elapsed(), ttftMs: research.ttftMs },
+          research.usage,
+        );
   const audio = await checkDigestAudio();
-  const usage = send.mode === "chat" ? chat.usage : research.usage;
+  const usage = send.mode === 'chat' ? chat.usage : research.usage;
   send.write({
     content: send.reply,
     ...(chat.toolCalls.length > 0 ? { toolCalls: chat.toolCalls } : {}),
@@ -93,7 +98,7 @@ async function complete(send: SendSession, chat: ChatOutcome, research: Research
     ...(research.traces.length > 0 ? { researchTraces: research.traces } : {}),
     ...(research.sources.size > 0 ? { researchSources: sortedSources(research.sources) } : {}),
   });
-  if (send.mode === "chat") {
+  if (send.mode === 'chat') {
     getSavings()
       .then((savings) => useAppStore.getState().setSavings(savings))
       .catch(() => undefined);
@@ -107,6 +112,6 @@ function ending(send: SendSession): void {
     send.write({ content: send.reply });
   } finally {
     send.finish();
-    send.log("info", `Response: ${send.reply.length} chars`);
+    send.log('info', `Response: ${send.reply.length} chars`);
   }
 }

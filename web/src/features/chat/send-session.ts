@@ -3,12 +3,12 @@
 // shared stream state may change it: an older send that runs on after Stop
 // (a coordinator send cannot be cancelled) must not reset or overwrite the
 // stream state of the send that followed it.
-import { useAppStore } from "../../store";
-import { writeReply, type ReplyPatch } from "./reply-writer";
-import { createWriteThrottle, type WriteThrottle } from "./write-throttle";
+import { useAppStore } from '../../store';
+import { writeReply, type ReplyPatch } from './reply-writer';
+import { createWriteThrottle, type WriteThrottle } from './write-throttle';
 
-export type SendMode = "coordinator" | "research" | "chat";
-type StreamPatch = Parameters<ReturnType<typeof useAppStore.getState>["setStreamState"]>[0];
+export type SendMode = 'coordinator' | 'research' | 'chat';
+type StreamPatch = Parameters<ReturnType<typeof useAppStore.getState>['setStreamState']>[0];
 
 let nextSendId = 1;
 let owner: SendSession | null = null;
@@ -18,7 +18,7 @@ export class SendSession {
   readonly controller = new AbortController();
   readonly throttle: WriteThrottle;
   readonly startTime: number;
-  reply = "";
+  reply = '';
   private timer: ReturnType<typeof setInterval> | undefined;
 
   constructor(
@@ -64,7 +64,7 @@ export class SendSession {
     setTimeout(() => this.throttle.wrote(performance.now() - started), 0);
   }
 
-  log(level: "info" | "error", message: string, category: "chat" | "tool" | "model" = "chat"): void {
+  log(level: 'info' | 'error', message: string, category: 'chat' | 'tool' | 'model' = 'chat'): void {
     useAppStore.getState().addLogEntry({ timestamp: Date.now(), level, category, message });
   }
 

@@ -5,7 +5,7 @@ const THINK_BLOCK = /<think>[\s\S]*?<\/think>\s*/gi;
 const LONE_CLOSE = /^[\s\S]*?<\/think>\s*/i;
 
 export function stripThinking(text: string): string {
-  let out = text.replace(THINK_BLOCK, "");
-  if (/<\/think>/i.test(out)) out = out.replace(LONE_CLOSE, "");
+  let out = text.replace(THINK_BLOCK, '');
+  if (/<\/think>/i.test(out)) out = out.replace(LONE_CLOSE, '');
   return out.trim();
 }

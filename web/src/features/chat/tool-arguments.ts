@@ -13,15 +13,15 @@ function parseJson(text: string): unknown {
 }
 
 export function summarizeToolArguments(args: string | undefined | null): string {
-  if (!args) return "";
+  if (!args) return '';
   const parsed = parseJson(args);
-  if (parsed !== null && typeof parsed === "object") {
+  if (parsed !== null && typeof parsed === 'object') {
     const entries = Object.entries(parsed);
     const first = entries[0];
-    if (!first) return "";
+    if (!first) return '';
     const [name, value] = first;
-    const valueText = typeof value === "string" ? value : JSON.stringify(value);
-    return `${name}: ${cut(valueText, 40)}${entries.length > 1 ? ", …" : ""}`;
+    const valueText = typeof value === 'string' ? value : JSON.stringify(value);
+    return `${name}: ${cut(valueText, 40)}${entries.length > 1 ? ', …' : ''}`;
   }
   return cut(args, 60);
 }

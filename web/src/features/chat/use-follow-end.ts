@@ -6,7 +6,7 @@
 // The scroll handler only notes that a scroll happened: reading the scroll
 // geometry there would force a layout on every frame of a stream. The note is
 // judged when the size observer runs, after layout, where the reads are free.
-import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 
 export const FOLLOW_DISTANCE_PX = 100;
 
@@ -59,7 +59,7 @@ export function useFollowEnd(
 
   useEffect(() => {
     const element = content.current;
-    if (!element || typeof ResizeObserver === "undefined") return undefined;
+    if (!element || typeof ResizeObserver === 'undefined') return undefined;
     const observer = new ResizeObserver(toEnd);
     observer.observe(element);
     // The area itself shrinks when the input below it grows.

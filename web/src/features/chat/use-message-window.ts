@@ -1,7 +1,7 @@
 // Draws a long conversation from its end: the last few messages at once,
 // earlier ones a few at a time as they come near the visible area. Opening a
 // conversation of hundreds of messages then costs what its last screen costs.
-import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 
 export const FIRST_DRAWN = 4;
 export const DRAWN_PER_STEP = 4;
@@ -38,7 +38,7 @@ export function useMessageWindow(
   useEffect(() => {
     const root = area.current;
     const target = sentinel.current;
-    if (start === 0 || !root || !target || typeof IntersectionObserver === "undefined") return undefined;
+    if (start === 0 || !root || !target || typeof IntersectionObserver === 'undefined') return undefined;
     const observer = new IntersectionObserver(
       (entries) => {
         if (!entries.some((e) => e.isIntersecting)) return;

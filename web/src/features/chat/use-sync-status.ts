@@ -1,6 +1,6 @@
 // While Deep Research is on, polls how far the connected sources have synced.
-import { useEffect, useState } from "react";
-import { getSyncStatus, listConnectors } from "../../lib/connectors";
+import { useEffect, useState } from 'react';
+import { getSyncStatus, listConnectors } from '../../lib/connectors';
 
 export const SYNC_POLL_MS = 5000;
 
@@ -19,7 +19,7 @@ export async function readSyncHint(): Promise<SyncHint> {
   let itemsSynced = 0;
   for (const status of statuses) {
     if (!status) continue;
-    if (status.state === "syncing") syncing = true;
+    if (status.state === 'syncing') syncing = true;
     itemsSynced += status.items_synced ?? 0;
   }
   return { syncing, itemsSynced };

@@ -1,8 +1,8 @@
 // The system panel's device figures: both telemetry answers every 2 s while
 // the panel is shown; a failed request keeps what was held.
-import { useEffect, useState } from "react";
-import { resolveApiBase } from "../../lib/api";
-import type { EnergyTelemetry, TelemetryStats } from "../../lib/records";
+import { useEffect, useState } from 'react';
+import { resolveApiBase } from '../../lib/api';
+import type { EnergyTelemetry, TelemetryStats } from '../../lib/records';
 
 export const TELEMETRY_POLL_MS = 2000;
 
@@ -27,10 +27,10 @@ export function useTelemetryPoll(): PanelTelemetry {
   useEffect(() => {
     let live = true;
     const poll = () => {
-      void readJson<EnergyTelemetry>("/v1/telemetry/energy").then((answer) => {
+      void readJson<EnergyTelemetry>('/v1/telemetry/energy').then((answer) => {
         if (live && answer) setEnergy(answer);
       });
-      void readJson<TelemetryStats>("/v1/telemetry/stats").then((answer) => {
+      void readJson<TelemetryStats>('/v1/telemetry/stats').then((answer) => {
         if (live && answer) setStats(answer);
       });
     };

@@ -1,7 +1,7 @@
 // A scripted fetch for the chat's unit tests: answers by method and path,
 // with bodies that the test feeds piece by piece and that fail with an
 // AbortError when the request's signal aborts, as a real fetch does.
-import { vi } from "vitest";
+import { vi } from 'vitest';
 
 export interface Feed {
   push(text: string): void;
@@ -18,7 +18,11 @@ export interface FakeRequest {
 
 type Answer = (request: FakeRequest) => Response | Promise<Response>;
 
-export function streamedResponse(status = 200): { response: Response; feed: Feed; attach(signal?: AbortSignal | null): void } {
+export function streamedResponse(status = 200): {
+  response: Response;
+  feed: Feed;
+  attach(signal?: AbortSignal | null): void;
+} {
   let controller!: ReadableStreamDefaultController<Uint8Array>;
   let closed = false;
   const encoder = new TextEncoder();
@@ -28,7 +32,7 @@ export function streamedResponse(status = 200): { response: Response; feed: Feed
     },
   });
   return {
-    response: new Response(body, { status, headers: { "Content-Type": "text/event-stream" } }),
+    response: new Response(body, { status, headers: { 'Content-Type': 'text/event-stream' } }),
     feed: {
       push(text) {
         if (!closed) controller.enqueue(encoder.encode(text));
@@ -39,39 +43,39 @@ export function streamedResponse(status = 200): { response: Response; feed: Feed
       },
     },
     attach(signal) {
-      signal?.addEventListener("abort", () => {
+      signal?.addEventListener('abort', () => {
         if (closed) return;
         closed = true;
-        controller.error(new DOMException("The operation was aborted.", "AbortError"));
+        controller.error(new DOMException('The operation was aborted.', 'AbortError'));
       });
     },
   };
 }
 
 export function jsonResponse(value: unknown, status = 200): Response {
-  return new Response(JSON.stringify(value), { status, headers: { "Content-Type": "application/json" } });
+  return new Response(JSON.stringify(value), { status, headers: { 'Content-Type': 'application/json' } });
 }
 
 export function installFakeServer() {
   const routes = new Map<string, Answer>();
   const requests: FakeRequest[] = [];
   const fetchMock = vi.fn(async (input: RequestInfo | URL, init: RequestInit = {}) => {
-    const url = typeof input === "string" ? input : input instanceof URL ? input.href : input.url;
-    const method = (init.method ?? "GET").toUpperCase();
+    const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+    const method = (init.method ?? 'GET').toUpperCase();
     const request: FakeRequest = {
       method,
       url,
       headers: new Headers(init.headers),
-      body: typeof init.body === "string" ? init.body : "",
+      body: typeof init.body === 'string' ? init.body : '',
       signal: init.signal,
     };
     requests.push(request);
-    const path = url.replace(/^https?:\/\/[^/]+/, "");
+    const path = url.replace(/^https?:\/\/[^/]+/, '');
     const answer = routes.get(`${method} ${path}`);
-    if (!answer) return new Response("not found", { status: 404 });
+    if (!answer) return new Response('not found', { status: 404 });
     return answer(request);
   });
-  vi.stubGlobal("fetch", fetchMock);
+  vi.stubGlobal('fetch', fetchMock);
   return {
     requests,
     on(method: string, path: string, answer: Answer) {
