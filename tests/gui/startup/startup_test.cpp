@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "process_helpers.hpp"
@@ -22,8 +23,9 @@ class Startup : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    home_ = fs::temp_directory_path() / ("kav-startup-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    home_ = fs::temp_directory_path() / ("kav-startup-" + std::to_string(getpid()) + "-" + name);
     fs::remove_all(home_);
     fs::create_directories(home_ / "run");
     fs::permissions(home_ / "run", fs::perms::owner_all);
@@ -140,6 +142,23 @@ TEST_F(Startup, SecondStartHandsOverEndsWithZeroAndStartsNothing) {
   ASSERT_TRUE(first_code) << "the program ignored SIGTERM";
   EXPECT_EQ(*first_code, 0);
 }
+
+// Every termination request from the system ends the program like Quit, with
+// code 0 and the exit work done (SIGTERM is covered above).
+class StartupSignal : public Startup, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StartupSignal, TerminationRequestEndsTheProgram) {
+  pid_t first = start_program();
+  ASSERT_GT(first, 0);
+  ASSERT_FALSE(wait_for_window().empty());
+  kill(first, GetParam());
+  auto code = test::wait_exit(first, 10s);
+  ASSERT_TRUE(code) << "the program ignored signal " << GetParam();
+  EXPECT_EQ(*code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StartupSignal, ::testing::Values(SIGINT, SIGHUP),
+                         [](const auto& info) { return info.param == SIGINT ? "SIGINT" : "SIGHUP"; });
 
 }  // namespace
 }  // namespace kav
