@@ -26,7 +26,7 @@ namespace {
 
 // The coroutine's frame owns the hold, so the hold ends when the stop does,
 // whether it finishes or throws.
-awaitable<void> stop_backend_then_release(BackendHandle backend, wv::ExitHold hold) {
+awaitable<void> stop_backend_then_release(BackendHandle backend, [[maybe_unused]] wv::ExitHold hold) {
   co_await stop_backend_on_exit(std::move(backend));
 }
 

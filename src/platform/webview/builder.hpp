@@ -4,6 +4,7 @@
 // application context.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,7 +36,10 @@ class App {
   explicit App(std::unique_ptr<AppRuntime> runtime) : runtime_(std::move(runtime)) {}
   AppHandle& handle() { return runtime_->handle(); }
   // Never returns: the process ends with the exit code when the loop stops.
-  [[noreturn]] void run(RunEventHandler handler) { runtime_->run(std::move(handler)); }
+  [[noreturn]] void run(RunEventHandler handler) {
+    runtime_->run(std::move(handler));
+    std::abort();  // not reached: the runtime ends the process
+  }
 
  private:
   std::unique_ptr<AppRuntime> runtime_;

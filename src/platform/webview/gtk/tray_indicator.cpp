@@ -84,8 +84,11 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
 void TrayIndicator::show() {
   if (indicator_) return;
   std::string indicator_id = "kavelund-" + spec_.id;
-  indicator_ = app_indicator_new_with_path(indicator_id.c_str(), icon_name_.c_str(),
-                                           APP_INDICATOR_CATEGORY_APPLICATION_STATUS, icon_folder_.c_str());
+  // The icon by its full path: with an icon-theme path instead, the library's
+  // fall-back (no tray watcher) reads past the end of the theme's search path.
+  std::string icon_path = icon_folder_ + "/" + icon_name_ + ".png";
+  indicator_ = app_indicator_new(indicator_id.c_str(), icon_path.c_str(),
+                                 APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
   app_indicator_set_title(indicator_, spec_.tooltip.c_str());
   app_indicator_set_menu(indicator_, GTK_MENU(menu_));
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
