@@ -136,6 +136,19 @@ const bench = {
 };
 (window as unknown as { __bench: typeof bench }).__bench = bench;
 
+// ?probe=1 (CHAT_BENCH_PROBE=1): log store updates whose redraw takes longer than 40 ms.
+if (params.get('probe')) {
+  const original = useAppStore.setState;
+  (useAppStore as unknown as { setState: typeof original }).setState = ((partial: never, replace?: never) => {
+    const t0 = performance.now();
+    original(partial, replace);
+    queueMicrotask(() => {
+      const d = performance.now() - t0;
+      if (d > 40) console.log(`setState+render ${d.toFixed(0)} ms keys=${Object.keys(partial ?? {}).join(',')}`);
+    });
+  }) as typeof original;
+}
+
 const root = document.getElementById('root');
 if (root) {
   createRoot(root).render(

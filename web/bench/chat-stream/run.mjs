@@ -1,5 +1,7 @@
 // Chat streaming benchmark in Chromium. Prints figures; asserts nothing.
 //   node bench/chat-stream/run.mjs [--tokens 20000]
+// CHAT_BENCH_VERBOSE=1 lists long tasks and page messages; CHAT_BENCH_PROBE=1 also
+// logs slow redraws; CHAT_BENCH_MINIFY=0 keeps names readable for a profiler.
 // Builds the benchmark page, serves it on the loopback, and measures:
 //  - main-thread time and long tasks while a 20,000-token markdown answer
 //    streams in small pieces into a conversation of 500 earlier messages;
@@ -51,7 +53,7 @@ async function measure(browser, origin, mode) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   if (process.env.CHAT_BENCH_VERBOSE) page.on('console', (m) => console.log(mode, 'page:', m.text()));
   page.setDefaultTimeout(120_000);
-  await page.goto(`${origin}/?tokens=${tokens}&mode=${mode}`);
+  await page.goto(`${origin}/?tokens=${tokens}&mode=${mode}${process.env.CHAT_BENCH_PROBE ? '&probe=1' : ''}`);
   await page.waitForFunction(() => '__bench' in window);
   const ids = await page.evaluate(() => window.__bench.seedHistory());
   // Let the history finish drawing before anything is measured.

@@ -17,7 +17,7 @@ const componentsByVariant: Record<Variant, Components> = {
   agent: { pre: AgentCodeBlock as ComponentType<object> },
 };
 
-const CACHE_LIMIT = 3000;
+const CACHE_LIMIT = 500;
 const rendered = new Map<string, ReactElement>();
 
 function sourcesKey(sources: SourcesByRef | undefined): string {
