@@ -31,6 +31,9 @@ export default defineConfig({
   build: {
     outDir: 'dist',
     emptyOutDir: true,
+    // The math fonts stay files: the desktop window's policy allows fonts only
+    // from the page's own origin, so an inlined data: font would be refused.
+    assetsInlineLimit: (filePath: string) => (/\.(woff2?|ttf)$/.test(filePath) ? false : undefined),
     modulePreload: { resolveDependencies: orderEntryPreloads },
     rolldownOptions: {
       output: {
