@@ -1,0 +1,31 @@
+import { cleanup, render } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+
+const calls = vi.hoisted(() => ({ texts: [] as string[] }));
+vi.mock('react-markdown', async (original) => {
+  const real = await original<typeof import('react-markdown')>();
+  return {
+    ...real,
+    default: (options: Parameters<typeof real.default>[0]) => {
+      calls.texts.push(String(options.children));
+      return real.default(options);
+    },
+  };
+});
+
+const { Markdown } = await import('./Markdown');
+
+afterEach(cleanup);
+
+describe('a growing answer', () => {
+  it('parses only the block that changed', () => {
+    const start = 'First paragraph.\n\n```js\nconst a = 1;\n```\n\nThird';
+    const view = render(<Markdown text={start} />);
+    calls.texts.length = 0;
+    view.rerender(<Markdown text={`${start} grows`} />);
+    expect(calls.texts).toEqual(['Third grows']);
+    calls.texts.length = 0;
+    view.rerender(<Markdown text={`${start} grows\n\nFourth`} />);
+    expect(calls.texts).toEqual(['Third grows\n', 'Fourth']);
+  });
+});
