@@ -2,7 +2,7 @@
 // streamed answer grows, so only the block that changed is parsed again.
 // Rendered blocks are also kept in a small cache, so opening a conversation
 // that was shown before does not parse, highlight and typeset it again.
-import { memo, useMemo, useState, type ComponentType, type ReactElement } from 'react';
+import { memo, useEffect, useMemo, useState, type ComponentType, type ReactElement } from 'react';
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
@@ -76,12 +76,23 @@ interface MarkdownProps {
 export const EAGER_BLOCKS = 12;
 /** Earlier blocks wait in groups, so a very long text needs few placeholders. */
 const LAZY_GROUP = 16;
+const NEW_BLOCKS_PER_DRAW = 4;
 
 export function Markdown({ text, sources, variant = 'answer' }: MarkdownProps) {
   const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
+  // A write may bring many new blocks at once (writes of a long conversation
+  // are spaced out): they are drawn a few per task, not in one long one.
+  const [drawn, setDrawn] = useState(blocks.length);
+  const visible = Math.min(blocks.length, drawn + NEW_BLOCKS_PER_DRAW);
+  useEffect(() => {
+    if (visible === drawn) return undefined;
+    const timer = setTimeout(() => setDrawn(visible), 0);
+    return () => clearTimeout(timer);
+  }, [visible, drawn]);
+
   const lazyGroups: number[] = [];
   for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
   const block = (i: number) => (
@@ -105,7 +116,7 @@ export function Markdown({ text, sources, variant = 'answer' }: MarkdownProps) {
           </LazyBlock>
         );
       })}
-      {blocks.slice(firstEager).map((_, k) => block(firstEager + k))}
+      {blocks.slice(firstEager, Math.max(firstEager, visible)).map((_, k) => block(firstEager + k))}
     </div>
   );
 }
