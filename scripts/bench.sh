@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints its figures (no pass/fail): start-up and
+# memory against a bare WebKitGTK window, asset decoding, program size, the
+# command bridge and authority, the supervisor's boot and stop times, the web
+# interface's bundle and conversation write, and chat streaming in Chromium.
+# Needs a build from scripts/build.sh (or scripts/test.sh) first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${KAV_JOBS:-$(nproc)}
+cmake --build build -j "$jobs" --target dispatch_benches kav_supervisor_bench >/dev/null
+
+with_display=()
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  with_display=(xvfb-run -a -s "-screen 0 1600x1000x24")
+fi
+
+echo "== start-up, memory, asset decoding, program size"
+bench/startup/run.sh build
+echo "== command authority"
+build/bench/dispatch/authority_bench
+echo "== command bridge round trip"
+"${with_display[@]}" build/bench/dispatch/bridge_round_trip_bench
+echo "== supervisor: healthy to ready, exit to gone"
+build/bench/supervisor/kav_supervisor_bench
+echo "== web: start-up scripts and conversation write"
+(cd web && npm run --silent bench)
+echo "== web: chat streaming into a long conversation"
+(cd web && node bench/chat-stream/run.mjs)
