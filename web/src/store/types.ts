@@ -1,5 +1,8 @@
 // Shapes of the shared state and of what the page keeps in local storage.
 import type { ModelInfo, SavingsSummary, ServerInfo, ConnectorState, TokenUsage } from '../lib/records';
+import type { ResearchSource } from '../lib/streams';
+
+export type { ResearchSource };
 
 export interface ToolCall {
   id: string;
@@ -19,15 +22,6 @@ export interface ResearchTrace {
   status: 'pending' | 'complete';
   numHits?: number;
   topTitles?: string[];
-}
-
-export interface ResearchSource {
-  ref: number;
-  title?: string;
-  url?: string;
-  sender?: string;
-  date?: string;
-  [member: string]: unknown;
 }
 
 export interface MessageTelemetry {

@@ -2,30 +2,18 @@
 import {
   cloudKeysHeaderValue,
   getAuthHeaders,
+  readCloudApiKeys,
   resolveApiBase,
   resolveResearchBase,
   type CloudApiKeys,
 } from '../../lib/api';
 import { readChatStream, readResearchStream, type ChatStreamItem, type ResearchEvent } from '../../lib/streams';
 
-const CLOUD_KEY_STORAGE: Array<[keyof CloudApiKeys, string]> = [
-  ['openai', 'Kavelund-openai-key'],
-  ['anthropic', 'Kavelund-anthropic-key'],
-  ['google', 'Kavelund-gemini-key'],
-  ['openrouter', 'Kavelund-openrouter-key'],
-];
-
+/** The stored cloud keys, with the chat's own message when storage cannot be read. */
 export function getCloudApiKeys(): CloudApiKeys {
-  const keys: CloudApiKeys = {};
-  try {
-    for (const [member, storageKey] of CLOUD_KEY_STORAGE) {
-      const value = window.localStorage.getItem(storageKey);
-      if (value) keys[member] = value;
-    }
-  } catch (error) {
+  return readCloudApiKeys((error) => {
     console.error('[getCloudApiKeys] Error reading API keys from localStorage:', error);
-  }
-  return keys;
+  });
 }
 
 export interface ChatRequestBody {

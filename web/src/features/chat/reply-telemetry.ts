@@ -1,21 +1,10 @@
 // Telemetry stored on a reply: which engine answered and how fast.
+import type { TokenUsage } from '../../lib/records';
+import type { MessageTelemetry } from '../../store/types';
 
-export interface ReplyTelemetry {
-  engine?: string;
-  model_id?: string;
-  total_ms?: number;
-  ttft_ms?: number;
-  tokens_per_sec?: number;
-  complexity_score?: number;
-  complexity_tier?: string;
-  suggested_max_tokens?: number;
-}
+export type ReplyTelemetry = MessageTelemetry;
 
-export interface ReplyUsage {
-  prompt_tokens?: number;
-  completion_tokens?: number;
-  total_tokens?: number;
-}
+export type ReplyUsage = TokenUsage;
 
 export interface Complexity {
   score?: number;

@@ -109,7 +109,12 @@ const CLOUD_KEY_STORAGE: Array<[keyof CloudApiKeys, string]> = [
   ['openrouter', 'Kavelund-openrouter-key'],
 ];
 
-export function readCloudApiKeys(): CloudApiKeys {
+function reportUnreadableKeys(error: unknown): void {
+  console.error('[api] Failed to read cloud API keys from localStorage', error);
+}
+
+/** Keys stored so far; a storage that throws part-way keeps those already read. */
+export function readCloudApiKeys(reportFailure: (error: unknown) => void = reportUnreadableKeys): CloudApiKeys {
   const keys: CloudApiKeys = {};
   try {
     for (const [member, storageKey] of CLOUD_KEY_STORAGE) {
@@ -117,7 +122,7 @@ export function readCloudApiKeys(): CloudApiKeys {
       if (value) keys[member] = value;
     }
   } catch (error) {
-    console.error('[api] Failed to read cloud API keys from localStorage', error);
+    reportFailure(error);
   }
   return keys;
 }
