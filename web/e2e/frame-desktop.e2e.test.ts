@@ -2,42 +2,32 @@
 // for the program: the first render waits for the program's API base, the
 // banner follows the supervisor's boot state, and the side bar learns the
 // models once a cold-started server comes up.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, newContext, startupPageSeen } from './support/browser';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { newContext, startupPageSeen } from './support/browser';
 import { bridgeCalls, installFakeBridge, releaseApiBase, setBootState, type FakeBridgeOptions } from './support/fake-bridge';
 import { eventually, triggerHealthCheck } from './support/page-watch';
 import { Standin } from './support/standin';
+import { useStandinAndBrowser } from './support/suite';
 
 const BANNER = 'Cannot connect to backend';
 
 describe('the frame inside the desktop window', () => {
-  let standin: Standin;
-  let browser: Browser;
+  const live = useStandinAndBrowser();
   let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    standin = await Standin.start();
-    browser = await launchBrowser();
-  });
 
   afterEach(async () => {
     await context?.close();
     context = undefined;
-    if (!standin.running) await standin.restart();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
+    if (!live.standin.running) await live.standin.restart();
   });
 
   async function desktopPage(bridge: Partial<FakeBridgeOptions> = {}, items = startupPageSeen): Promise<Page> {
     // The page comes from "localhost" while the program names 127.0.0.1, so
     // requests that follow the program's answer are cross-origin and say so.
-    const pageOrigin = `http://localhost:${standin.port}`;
-    context = await newContext(browser, { storage: { origin: pageOrigin, items } });
-    await installFakeBridge(context, { apiBase: standin.baseUrl, ...bridge });
+    const pageOrigin = `http://localhost:${live.standin.port}`;
+    context = await newContext(live.browser, { storage: { origin: pageOrigin, items } });
+    await installFakeBridge(context, { apiBase: live.standin.baseUrl, ...bridge });
     return context.newPage();
   }
 
@@ -45,25 +35,25 @@ describe('the frame inside the desktop window', () => {
 
   it('renders nothing until the program answers get_api_base, then asks the program\'s address', async () => {
     const page = await desktopPage({ holdApiBase: true });
-    await page.goto(`http://localhost:${standin.port}/`);
+    await page.goto(`http://localhost:${live.standin.port}/`);
     await page.waitForFunction(() => document.readyState === 'complete');
     expect((await bridgeCalls(page)).map((c) => c.name)).toEqual(['get_api_base']);
     expect(await page.locator('#root').innerHTML()).toBe('');
 
-    await standin.clearJournal();
+    await live.standin.clearJournal();
     await releaseApiBase(page);
     await page.getByRole('navigation').waitFor();
     await eventually(
       async () => {},
-      async () => (await standin.journal()).some((e) => e.path === '/v1/models'),
+      async () => (await live.standin.journal()).some((e) => e.path === '/v1/models'),
     );
-    const models = (await standin.journal()).find((e) => e.path === '/v1/models');
-    expect(models?.headers.origin).toBe(`http://localhost:${standin.port}`);
+    const models = (await live.standin.journal()).find((e) => e.path === '/v1/models');
+    expect(models?.headers.origin).toBe(`http://localhost:${live.standin.port}`);
   });
 
   it('greets the desktop user and opens the chat for good with "Start Chatting"', async () => {
     const page = await desktopPage({}, {});
-    await page.goto(`http://localhost:${standin.port}/`);
+    await page.goto(`http://localhost:${live.standin.port}/`);
     await page.getByRole('heading', { name: 'Kavelund Desktop' }).waitFor();
     await page.getByRole('button', { name: 'Start Chatting' }).click();
     await page.waitForURL((url) => url.pathname === '/');
@@ -75,9 +65,9 @@ describe('the frame inside the desktop window', () => {
 
   it('shows the banner only when the boot failed or a ready server stops answering', async () => {
     const page = await desktopPage({ bootState: 'starting' });
-    await page.goto(`http://localhost:${standin.port}/`);
+    await page.goto(`http://localhost:${live.standin.port}/`);
     await page.getByRole('navigation').waitFor();
-    await standin.stop();
+    await live.standin.stop();
 
     // Still starting: a failing health check raises no alarm.
     await triggerHealthCheck(page);
@@ -90,18 +80,18 @@ describe('the frame inside the desktop window', () => {
     await setBootState(page, 'ready');
     await eventually(() => triggerHealthCheck(page), () => bannerShown(page));
 
-    await standin.restart();
+    await live.standin.restart();
     await eventually(() => triggerHealthCheck(page), async () => !(await bannerShown(page)));
   });
 
   it('hides the activity bar while the server is unreachable and brings it back', async () => {
     const page = await desktopPage();
-    await page.goto(`http://localhost:${standin.port}/`);
+    await page.goto(`http://localhost:${live.standin.port}/`);
     const bar = page.getByTestId('hud-bar');
     await bar.waitFor({ state: 'attached' });
-    await standin.stop();
+    await live.standin.stop();
     await eventually(() => triggerHealthCheck(page), async () => (await bar.count()) === 0);
-    await standin.restart();
+    await live.standin.restart();
     await eventually(() => triggerHealthCheck(page), async () => (await bar.count()) === 1);
   });
 
@@ -111,7 +101,7 @@ describe('the frame inside the desktop window', () => {
     await api.stop();
     try {
       const page = await desktopPage({ apiBase: api.baseUrl, bootState: 'starting' });
-      await page.goto(`http://localhost:${standin.port}/`);
+      await page.goto(`http://localhost:${live.standin.port}/`);
       const label = page.getByTestId('model-label');
       await label.waitFor();
       await triggerHealthCheck(page);

@@ -2,35 +2,24 @@
 // the server going away and coming back, every route opens from the side
 // bar, an unknown path shows nothing, and a narrow window gets a floating
 // side bar.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, newContext, startupPageSeen, type PageOptions } from './support/browser';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { newContext, startupPageSeen, type PageOptions } from './support/browser';
 import { eventually, triggerHealthCheck, watchPageErrors } from './support/page-watch';
-import { Standin } from './support/standin';
+import { useStandinAndBrowser } from './support/suite';
 
 describe('the frame as a plain web page', () => {
-  let standin: Standin;
-  let browser: Browser;
+  const live = useStandinAndBrowser();
   let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    standin = await Standin.start();
-    browser = await launchBrowser();
-  });
 
   afterEach(async () => {
     await context?.close();
     context = undefined;
-    if (!standin.running) await standin.restart();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
+    if (!live.standin.running) await live.standin.restart();
   });
 
   async function webPage(options: PageOptions = {}, items = startupPageSeen): Promise<Page> {
-    context = await newContext(browser, { storage: { origin: standin.baseUrl, items }, ...options });
+    context = await newContext(live.browser, { storage: { origin: live.standin.baseUrl, items }, ...options });
     return context.newPage();
   }
 
@@ -38,35 +27,35 @@ describe('the frame as a plain web page', () => {
 
   it('shows the banner when the server stops and clears it when the server is back', async () => {
     const page = await webPage();
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${live.standin.baseUrl}/`);
     await page.getByRole('navigation').waitFor();
     expect(await bannerShown(page)).toBe(false);
 
-    await standin.stop();
+    await live.standin.stop();
     await eventually(() => triggerHealthCheck(page), () => bannerShown(page));
     await page.getByRole('button', { name: 'Copy command' }).waitFor();
 
-    await standin.restart();
+    await live.standin.restart();
     await eventually(() => triggerHealthCheck(page), async () => !(await bannerShown(page)));
   });
 
   it('counts a server whose /health fails but whose connectors answer as reachable', async () => {
-    await standin.scriptRoute({ method: 'GET', path: '/health', status: 503, body: '{"detail":"down"}' });
+    await live.standin.scriptRoute({ method: 'GET', path: '/health', status: 503, body: '{"detail":"down"}' });
     try {
       const page = await webPage();
-      await page.goto(`${standin.baseUrl}/`);
+      await page.goto(`${live.standin.baseUrl}/`);
       await page.getByRole('navigation').waitFor();
       await triggerHealthCheck(page);
       await page.waitForTimeout(500);
       expect(await bannerShown(page)).toBe(false);
     } finally {
-      await standin.resetRoutes();
+      await live.standin.resetRoutes();
     }
   });
 
   it('offers the chat from the install guide once the server answers, and remembers it', async () => {
     const page = await webPage({}, {});
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${live.standin.baseUrl}/`);
     await page.getByRole('heading', { name: 'Kavelund', exact: true }).waitFor();
     await page.getByRole('button', { name: 'Start Chatting' }).click();
     await page.waitForFunction(() => localStorage.getItem('Kavelund-startup-page-seen') === '1');
@@ -79,7 +68,7 @@ describe('the frame as a plain web page', () => {
   it('opens every route from the side bar and marks the open one', async () => {
     const page = await webPage();
     const problems = watchPageErrors(page);
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${live.standin.baseUrl}/`);
     const nav = page.getByRole('navigation');
     const routes: Array<[string, string, string]> = [
       ['Dashboard', '/dashboard', 'Dashboard'],
@@ -105,7 +94,7 @@ describe('the frame as a plain web page', () => {
 
   it('shows neither frame nor page at a path that no route names', async () => {
     const page = await webPage();
-    await page.goto(`${standin.baseUrl}/no-such-page`);
+    await page.goto(`${live.standin.baseUrl}/no-such-page`);
     await page.waitForFunction(() => document.readyState === 'complete');
     await page.waitForTimeout(300);
     expect(await page.getByRole('navigation').count()).toBe(0);
@@ -115,7 +104,7 @@ describe('the frame as a plain web page', () => {
 
   it('floats the side bar over a narrow window and closes it from the dimmed page', async () => {
     const page = await webPage({ viewport: { width: 600, height: 800 } });
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${live.standin.baseUrl}/`);
     const sidebar = page.getByTestId('sidebar');
     await sidebar.waitFor();
     expect(await sidebar.evaluate((el) => getComputedStyle(el).position)).toBe('fixed');
@@ -133,7 +122,7 @@ describe('the frame as a plain web page', () => {
 
   it('keeps the side bar in the row of a wide window, with no dimming layer', async () => {
     const page = await webPage();
-    await page.goto(`${standin.baseUrl}/`);
+    await page.goto(`${live.standin.baseUrl}/`);
     const sidebar = page.getByTestId('sidebar');
     await sidebar.waitFor();
     expect(await sidebar.evaluate((el) => getComputedStyle(el).position)).toBe('relative');
@@ -142,7 +131,7 @@ describe('the frame as a plain web page', () => {
 
   it('answers Ctrl+K, Ctrl+N and ignores Ctrl+Shift+K', async () => {
     const page = await webPage();
-    await page.goto(`${standin.baseUrl}/logs`);
+    await page.goto(`${live.standin.baseUrl}/logs`);
     await page.getByRole('navigation').waitFor();
     const palette = page.getByRole('dialog', { name: 'Model palette' });
 

@@ -1,27 +1,15 @@
 // Which theme tokens apply: the stored setting sets a class on the root
 // element before the first frame, and "system" follows the browser's colour
 // scheme unless the class "light" overrides it.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { launchBrowser, newContext, settingsItem, startupPageSeen } from './support/browser';
-import { Standin } from './support/standin';
+import { describe, expect, it } from 'vitest';
+import { newContext, settingsItem, startupPageSeen } from './support/browser';
+import { useStandinAndBrowser } from './support/suite';
 
 const LIGHT_BG = '#f9f9f9';
 const DARK_BG = '#0a0a0b';
 
 describe('theme tokens', () => {
-  let standin: Standin;
-  let browser: Browser;
-
-  beforeAll(async () => {
-    standin = await Standin.start();
-    browser = await launchBrowser();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
-  });
+  const live = useStandinAndBrowser();
 
   it.each([
     ['dark', 'light', 'dark', DARK_BG],
@@ -29,13 +17,13 @@ describe('theme tokens', () => {
     ['light', 'dark', 'light', LIGHT_BG],
     ['system', 'light', '', LIGHT_BG],
   ] as const)('setting %s with a %s system scheme -> class "%s", background %s', async (theme, scheme, rootClass, bg) => {
-    const context = await newContext(browser, {
+    const context = await newContext(live.browser, {
       colorScheme: scheme,
-      storage: { origin: standin.baseUrl, items: { ...startupPageSeen, ...settingsItem({ theme }) } },
+      storage: { origin: live.standin.baseUrl, items: { ...startupPageSeen, ...settingsItem({ theme }) } },
     });
     try {
       const page = await context.newPage();
-      await page.goto(`${standin.baseUrl}/`);
+      await page.goto(`${live.standin.baseUrl}/`);
       await page.getByRole('navigation').waitFor();
       const seen = await page.evaluate(() => ({
         rootClass: document.documentElement.className,
@@ -48,13 +36,13 @@ describe('theme tokens', () => {
   });
 
   it('cycles light, dark, system from the side bar and stores the choice', async () => {
-    const context = await newContext(browser, {
+    const context = await newContext(live.browser, {
       colorScheme: 'light',
-      storage: { origin: standin.baseUrl, items: { ...startupPageSeen, ...settingsItem({ theme: 'light' }) } },
+      storage: { origin: live.standin.baseUrl, items: { ...startupPageSeen, ...settingsItem({ theme: 'light' }) } },
     });
     try {
       const page = await context.newPage();
-      await page.goto(`${standin.baseUrl}/`);
+      await page.goto(`${live.standin.baseUrl}/`);
       const steps: Array<[string, string]> = [
         ['Theme: light (click for dark)', 'dark'],
         ['Theme: dark (click for system)', ''],

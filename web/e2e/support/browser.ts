@@ -1,19 +1,9 @@
 // One headless Chromium per test file, launched the way this machine allows:
 // the system browser, no sandbox, and no background traffic off the loopback.
 import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { CHROMIUM_FLAGS, CHROMIUM_PATH } from './chromium.mjs';
 
-export const CHROMIUM_PATH = process.env.KAV_CHROMIUM ?? '/usr/bin/chromium';
-
-export const CHROMIUM_FLAGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-quic',
-  '--no-first-run',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-];
+export { CHROMIUM_FLAGS, CHROMIUM_PATH };
 
 /** Playwright gives every launch a new, empty profile folder and removes it on close. */
 export async function launchBrowser(extraArgs: string[] = []): Promise<Browser> {

@@ -1,0 +1,28 @@
+// The stand-in and Chromium a test file shares: started once before its
+// tests, stopped after them even when a start failed half-way.
+import { afterAll, beforeAll } from 'vitest';
+import type { Browser } from 'playwright-core';
+import { launchBrowser } from './browser';
+import { Standin } from './standin';
+
+export interface LiveServerAndBrowser {
+  standin: Standin;
+  browser: Browser;
+}
+
+/**
+ * Registers the start and stop hooks in the calling `describe` block. The
+ * members are set once `beforeAll` has run; read them inside tests and hooks.
+ */
+export function useStandinAndBrowser(env: Record<string, string> = {}): LiveServerAndBrowser {
+  const live = {} as LiveServerAndBrowser;
+  beforeAll(async () => {
+    live.standin = await Standin.start(env);
+    live.browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    await live.browser?.close();
+    await live.standin?.stop();
+  });
+  return live;
+}
