@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "process_helpers.hpp"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -73,19 +75,8 @@ bool has_content(Display* display, Window window) {
 std::vector<pid_t> descendants(pid_t root) {
   std::vector<pid_t> found{root};
   for (std::size_t i = 0; i < found.size(); ++i) {
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      std::string name = entry.path().filename();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      std::ifstream stat(entry.path() / "stat");
-      std::string line;
-      std::getline(stat, line);
-      auto paren = line.rfind(')');
-      if (paren == std::string::npos) continue;
-      std::istringstream rest(line.substr(paren + 2));
-      char state;
-      pid_t ppid;
-      rest >> state >> ppid;
-      if (ppid == found[i]) found.push_back(std::stoi(name));
+    for (const kav::test::ProcessEntry& process : kav::test::list_processes()) {
+      if (process.ppid == found[i]) found.push_back(process.pid);
     }
   }
   return found;

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../startup/process_helpers.hpp"
+#include "process_helpers.hpp"
 
 namespace kav {
 namespace {
@@ -18,23 +18,11 @@ class Bridge : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { test::become_subreaper(); }
   void SetUp() override {
-    home_ = fs::temp_directory_path() /
-            ("kav-bridge-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "run");
-    fs::permissions(home_ / "run", fs::perms::owner_all);
-    env_ = {{"HOME", home_.string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"XDG_RUNTIME_DIR", (home_ / "run").string()},
-            {"KAV_TEST_MARKER", (home_ / "marker").string()}};
+    env_ = test::make_test_home(home_, "kav-bridge-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    env_["KAV_TEST_MARKER"] = (home_ / "marker").string();
   }
   void TearDown() override {
-    test::poll_for([] { return test::live_children().empty() ? std::string("done") : std::string(); }, 3s);
-    std::vector<pid_t> left = test::live_children();
-    for (pid_t pid : left) kill(pid, SIGKILL);
-    for (pid_t pid : left) test::wait_exit(pid, 2s);
+    std::vector<std::string> left = test::stop_leftover_children(3s, test::process_name);
     EXPECT_TRUE(left.empty()) << left.size() << " process(es) outlived the test app";
     fs::remove_all(home_);
   }

@@ -23,17 +23,7 @@ class Startup : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    home_ = fs::temp_directory_path() / ("kav-startup-" + std::to_string(getpid()) + "-" + name);
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "run");
-    fs::permissions(home_ / "run", fs::perms::owner_all);
-    env_ = {{"HOME", home_.string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"XDG_CONFIG_HOME", (home_ / "config").string()},
-            {"XDG_RUNTIME_DIR", (home_ / "run").string()}};
+    env_ = test::make_test_home(home_, "kav-startup-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
     // One user may run one copy: make sure no earlier copy holds the slot.
     ASSERT_TRUE(window_ids().empty()) << "a window with the title exists before the test";
   }
@@ -42,12 +32,9 @@ class Startup : public ::testing::Test {
     // Nothing may outlive the program: the web view's helper processes end
     // when their connection closes, so give them a moment, then stop
     // whatever is left and fail on it.
-    test::poll_for([] { return test::live_children().empty() ? std::string("done") : std::string(); }, 3s);
-    std::vector<pid_t> left = test::live_children();
+    std::vector<std::string> left = test::stop_leftover_children(3s, test::process_name);
     std::string names;
-    for (pid_t pid : left) names += " " + test::process_name(pid);
-    for (pid_t pid : left) kill(pid, SIGKILL);
-    for (pid_t pid : left) test::wait_exit(pid, 2s);
+    for (const std::string& name : left) names += " " + name;
     EXPECT_TRUE(left.empty()) << "outlived the program:" << names;
     fs::remove_all(home_);
   }

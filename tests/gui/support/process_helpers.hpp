@@ -1,13 +1,16 @@
-// Real processes for the start-up tests: start with a chosen environment,
-// wait with a bound, list the children this test process reaps.
+// Real processes for the GUI tests and the start-up probe: start with a
+// chosen environment, wait with a bound, list the children this process
+// reaps, give each test its own home and stop whatever outlives it.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -70,28 +73,42 @@ inline std::optional<int> wait_exit(pid_t pid, std::chrono::milliseconds bound) 
   }
 }
 
-// Direct children of this process that are still alive (zombies reaped).
-inline std::vector<pid_t> live_children() {
-  std::vector<pid_t> children;
+struct ProcessEntry {
+  pid_t pid;
+  pid_t ppid;
+  char state;
+};
+
+// Every process /proc shows now; ones that end while we read are skipped.
+inline std::vector<ProcessEntry> list_processes() {
+  std::vector<ProcessEntry> processes;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream stat(entry.path() / "stat");
     std::string line;
     std::getline(stat, line);
+    // The command name may hold spaces and parentheses: the fields start
+    // after the last ')'.
     auto close_paren = line.rfind(')');
     if (close_paren == std::string::npos) continue;
     std::istringstream rest(line.substr(close_paren + 2));
-    char state;
-    pid_t ppid;
-    rest >> state >> ppid;
-    if (ppid != getpid()) continue;
-    pid_t pid = std::stoi(name);
-    if (state == 'Z') {
-      waitpid(pid, nullptr, WNOHANG);
+    ProcessEntry process{std::stoi(name), 0, 0};
+    if (rest >> process.state >> process.ppid) processes.push_back(process);
+  }
+  return processes;
+}
+
+// Direct children of this process that are still alive (zombies reaped).
+inline std::vector<pid_t> live_children() {
+  std::vector<pid_t> children;
+  for (const ProcessEntry& process : list_processes()) {
+    if (process.ppid != getpid()) continue;
+    if (process.state == 'Z') {
+      waitpid(process.pid, nullptr, WNOHANG);
       continue;
     }
-    children.push_back(pid);
+    children.push_back(process.pid);
   }
   return children;
 }
@@ -101,6 +118,14 @@ inline std::string process_name(pid_t pid) {
   std::string name;
   std::getline(comm, name);
   return name + "(" + std::to_string(pid) + ")";
+}
+
+// The whole command line, arguments split by spaces.
+inline std::string command_line(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return text;
 }
 
 inline std::string run_capture(const std::string& command) {
@@ -124,6 +149,40 @@ std::string poll_for(Probe probe, std::chrono::milliseconds bound, std::chrono::
     std::this_thread::sleep_for(every);
   }
   return {};
+}
+
+// A fresh home below the temporary folder, named after the test (a
+// parameterised name's '/' becomes '-'), with the data, cache, config and
+// runtime folders the program uses pointed into it: runs share no state.
+inline std::map<std::string, std::string> make_test_home(std::filesystem::path& home, const std::string& prefix,
+                                                         std::string test_name) {
+  std::replace(test_name.begin(), test_name.end(), '/', '-');
+  home = std::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()) + "-" + test_name);
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home / "run");
+  std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+  return {{"HOME", home.string()},
+          {"XDG_DATA_HOME", (home / "data").string()},
+          {"XDG_CACHE_HOME", (home / "cache").string()},
+          {"XDG_CONFIG_HOME", (home / "config").string()},
+          {"XDG_RUNTIME_DIR", (home / "run").string()}};
+}
+
+// Waits up to `grace` for the children to end, then kills what is left and
+// answers it, each described by `describe`. Killing a child hands its own
+// children to us, so this repeats a few rounds until none is left.
+template <typename Describe>
+std::vector<std::string> stop_leftover_children(std::chrono::milliseconds grace, Describe describe) {
+  poll_for([] { return live_children().empty() ? std::string("done") : std::string(); }, grace);
+  std::vector<std::string> left;
+  for (pid_t pid : live_children()) left.push_back(describe(pid));
+  for (int round = 0; round < 5; ++round) {
+    std::vector<pid_t> now = live_children();
+    if (now.empty()) break;
+    for (pid_t pid : now) kill(pid, SIGKILL);
+    for (pid_t pid : now) wait_exit(pid, 2s);
+  }
+  return left;
 }
 
 }  // namespace kav::test

@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 
-#include "../startup/process_helpers.hpp"
+#include "process_helpers.hpp"
 #include "loopback_http.hpp"
 
 namespace kav {
@@ -38,17 +38,7 @@ class WholeProgram : public ::testing::Test {
            "listens on 127.0.0.1:8000 and run it again";
     ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
         << "the stand-in sidecar is missing: build the target standin_sidecar";
-    home_ = fs::temp_directory_path() /
-            ("kav-tray-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home_);
-    fs::create_directories(home_ / "run");
-    fs::permissions(home_ / "run", fs::perms::owner_all);
-    env_ = {{"HOME", home_.string()},
-            {"XDG_DATA_HOME", (home_ / "data").string()},
-            {"XDG_CACHE_HOME", (home_ / "cache").string()},
-            {"XDG_CONFIG_HOME", (home_ / "config").string()},
-            {"XDG_RUNTIME_DIR", (home_ / "run").string()}};
+    env_ = test::make_test_home(home_, "kav-tray-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
     ASSERT_TRUE(window_ids().empty()) << "a window titled \"" << TITLE << "\" exists already";
   }
 
@@ -59,15 +49,9 @@ class WholeProgram : public ::testing::Test {
     }
     // Killing a program hands its children (the server) to us: repeat until
     // nothing is left, so no process outlives the test.
-    std::vector<pid_t> left = test::live_children();
+    std::vector<std::string> left = test::stop_leftover_children(0ms, test::command_line);
     std::string names;
-    for (pid_t pid : left) names += "\n  " + command_line(pid);
-    for (int round = 0; round < 5; ++round) {
-      std::vector<pid_t> now = test::live_children();
-      if (now.empty()) break;
-      for (pid_t pid : now) kill(pid, SIGKILL);
-      for (pid_t pid : now) test::wait_exit(pid, 2s);
-    }
+    for (const std::string& line : left) names += "\n  " + line;
     EXPECT_TRUE(left.empty()) << "process(es) outlived the program:" << names;
     if (HasFailure()) {
       std::ifstream log(home_ / "data" / "Kavelund" / "logs" / "desktop-backend.log");
@@ -108,13 +92,6 @@ class WholeProgram : public ::testing::Test {
             }, bound, 200ms).empty();
   }
 
-  static std::string command_line(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    std::replace(text.begin(), text.end(), '\0', ' ');
-    return text;
-  }
-
   // After the program ended: no server on the port and, once the web view's
   // helper processes have seen their parent go (a moment), no process of ours.
   void expect_nothing_left(std::vector<pid_t> allowed = {}) {
@@ -128,7 +105,7 @@ class WholeProgram : public ::testing::Test {
       return children.empty() ? std::string("none") : std::string();
     }, 5s);
     std::string names;
-    for (pid_t pid : children) names += "\n  " + command_line(pid);
+    for (pid_t pid : children) names += "\n  " + test::command_line(pid);
     EXPECT_FALSE(settled.empty()) << "process(es) left after the program ended:" << names;
   }
 
