@@ -1,10 +1,9 @@
 // Controls around a running answer: Stop closes the connection, a switch of
 // conversation leaves the answer in its own conversation, a reload keeps it,
 // and the system panel polls only while it is shown.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext } from 'playwright-core';
-import { launchBrowser } from './support/browser';
-import { Standin } from './support/standin';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext } from 'playwright-core';
+import { useStandinAndBrowser } from './support/suite';
 import {
   activeConversation,
   openChat,
@@ -16,36 +15,25 @@ import {
 } from './chat-support';
 
 describe('chat controls against the stand-in', () => {
-  let standin: Standin;
-  let browser: Browser;
+  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '5' });
   let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    standin = await Standin.start({ STANDIN_STREAM_DELAY_MS: '5' });
-    browser = await launchBrowser();
-  });
 
   afterEach(async () => {
     await context?.close();
     context = undefined;
-    await standin.resetRoutes();
-    await standin.clearJournal();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
+    await live.standin.resetRoutes();
+    await live.standin.clearJournal();
   });
 
   it('Stop ends the request mid-stream and keeps the text received so far', async () => {
-    await standin.scriptRoute({
+    await live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
       chunks: [[0, textChunk('First words')]],
       hold: true,
     });
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -57,7 +45,7 @@ describe('chat controls against the stand-in', () => {
     const deadline = Date.now() + 10_000;
     let closed = false;
     while (!closed && Date.now() < deadline) {
-      closed = (await standin.journal()).some((e) => e.path === '/v1/chat/completions' && e.closed);
+      closed = (await live.standin.journal()).some((e) => e.path === '/v1/chat/completions' && e.closed);
       if (!closed) await page.waitForTimeout(200);
     }
     expect(closed).toBe(true);
@@ -66,7 +54,7 @@ describe('chat controls against the stand-in', () => {
   });
 
   it('a reply keeps streaming into its own conversation while another is open', async () => {
-    await standin.scriptRoute({
+    await live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
@@ -76,7 +64,7 @@ describe('chat controls against the stand-in', () => {
         [0, 'data: [DONE]\n\n'],
       ],
     });
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -98,7 +86,7 @@ describe('chat controls against the stand-in', () => {
 
   it('follows the end until the reader scrolls up, and again once back near it', async () => {
     const long = Array.from({ length: 60 }, (_, i) => `Line ${i} of the opening.`).join('\n\n');
-    await standin.scriptRoute({
+    await live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
@@ -109,7 +97,7 @@ describe('chat controls against the stand-in', () => {
         [0, 'data: [DONE]\n\n'],
       ],
     });
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -151,7 +139,7 @@ describe('chat controls against the stand-in', () => {
       activeId: 'long',
       conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } },
     };
-    const opened = await openChat(browser, standin.baseUrl, { 'Kavelund-conversations': JSON.stringify(document) });
+    const opened = await openChat(live.browser, live.standin.baseUrl, { 'Kavelund-conversations': JSON.stringify(document) });
     context = opened.context;
     const { page } = opened;
     await page.getByText('Answer 119').waitFor();
@@ -166,7 +154,7 @@ describe('chat controls against the stand-in', () => {
   });
 
   it('a finished conversation is shown again after a reload', async () => {
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -179,26 +167,26 @@ describe('chat controls against the stand-in', () => {
   });
 
   it('the system panel polls while shown, and Ctrl+I hides it and stops the polling', async () => {
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     const panel = page.getByTestId('system-panel');
     await panel.waitFor();
     await page.getByTestId('stat-Power').waitFor();
     await page.waitForTimeout(4500);
-    const polls = (await standin.journal()).filter((e) => e.path === '/v1/telemetry/energy');
+    const polls = (await live.standin.journal()).filter((e) => e.path === '/v1/telemetry/energy');
     expect(polls.length).toBeGreaterThanOrEqual(2);
     expect(polls.every((e) => !('authorization' in e.headers))).toBe(true);
-    expect((await standin.journal()).filter((e) => e.path === '/v1/telemetry/stats').length).toBeGreaterThanOrEqual(2);
+    expect((await live.standin.journal()).filter((e) => e.path === '/v1/telemetry/stats').length).toBeGreaterThanOrEqual(2);
     expect(await page.getByTestId('cloud-row').count()).toBe(3);
     expect(await page.getByTitle('Hide system panel (Ctrl+I)').count()).toBe(1);
 
     await page.keyboard.press('Control+i');
     await panel.waitFor({ state: 'detached' });
     await page.getByTitle('Show system panel (Ctrl+I)').waitFor();
-    await standin.clearJournal();
+    await live.standin.clearJournal();
     await page.waitForTimeout(4500);
-    expect((await standin.journal()).filter((e) => e.path.startsWith('/v1/telemetry/')).length).toBe(0);
+    expect((await live.standin.journal()).filter((e) => e.path.startsWith('/v1/telemetry/')).length).toBe(0);
 
     await page.getByTitle('Show system panel (Ctrl+I)').click();
     await panel.waitFor();

@@ -1,9 +1,8 @@
 // Voice input with Chromium's fake microphone, and a pasted screenshot, both
 // against the stand-in's speech and analysis endpoints.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser } from './support/browser';
-import { Standin } from './support/standin';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { useStandinAndBrowser } from './support/suite';
 import { openChat, useChatMode } from './chat-support';
 
 // Records every microphone stream the page opens, to see whether it was released.
@@ -27,29 +26,18 @@ const liveTracks = (page: Page) =>
   );
 
 describe('voice and screenshots against the stand-in', () => {
-  let standin: Standin;
-  let browser: Browser;
+  const live = useStandinAndBrowser({}, ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
   let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    standin = await Standin.start();
-    browser = await launchBrowser(['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
-  });
 
   afterEach(async () => {
     await context?.close();
     context = undefined;
-    await standin.resetRoutes();
-    await standin.clearJournal();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
+    await live.standin.resetRoutes();
+    await live.standin.clearJournal();
   });
 
   async function chatPage(): Promise<Page> {
-    const opened = await openChat(browser, standin.baseUrl, {}, { permissions: ['microphone'] });
+    const opened = await openChat(live.browser, live.standin.baseUrl, {}, { permissions: ['microphone'] });
     context = opened.context;
     await opened.page.addInitScript(watchMicrophone);
     await opened.page.reload();
@@ -69,13 +57,13 @@ describe('voice and screenshots against the stand-in', () => {
     await page.waitForFunction(() => document.querySelector('textarea')?.value.includes('stand-in transcript'));
     expect(await box.inputValue()).toMatch(/^Note: This is a stand-in transcript of \d+ bytes of audio\.$/);
     expect(await liveTracks(page)).toBe(0);
-    const upload = (await standin.journal()).find((e) => e.path === '/v1/speech/transcribe');
+    const upload = (await live.standin.journal()).find((e) => e.path === '/v1/speech/transcribe');
     expect(upload?.headers['content-type']).toMatch(/^multipart\/form-data; boundary=/);
     expect(upload?.body).toContain('filename="recording.webm"');
   });
 
   it('a failed transcription shows the error and inserts nothing', async () => {
-    await standin.scriptRoute({
+    await live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/speech/transcribe',
       status: 503,
@@ -98,7 +86,7 @@ describe('voice and screenshots against the stand-in', () => {
     await page.getByRole('navigation').getByRole('button', { name: 'Logs' }).click();
     await page.waitForFunction(() => !document.querySelector('textarea'));
     expect(await liveTracks(page)).toBe(0);
-    expect((await standin.journal()).some((e) => e.path === '/v1/speech/transcribe')).toBe(false);
+    expect((await live.standin.journal()).some((e) => e.path === '/v1/speech/transcribe')).toBe(false);
   });
 
   it('analyses a pasted PNG and puts the analysis in the box', async () => {
@@ -123,7 +111,7 @@ describe('voice and screenshots against the stand-in', () => {
       '\n\nSuggestions:\n1. Raise the contrast of secondary text\n2. Group related controls under one heading\n3. Give the main action a clear label',
     );
     await page.getByText('Screenshot analyzed - ready to send!').waitFor();
-    const request = (await standin.journal()).find((e) => e.path === '/v1/analyze-screenshot');
+    const request = (await live.standin.journal()).find((e) => e.path === '/v1/analyze-screenshot');
     const body = JSON.parse(request?.body ?? '{}') as Record<string, string>;
     expect(body.image_base64?.startsWith('data:image/png;base64,')).toBe(true);
     expect(body.prompt).toBe('Analyze this screenshot and suggest improvements');

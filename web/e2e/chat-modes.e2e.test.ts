@@ -1,36 +1,24 @@
 // The three modes of a send, end to end against the stand-in's streamed
 // answers: what is shown while and after the answer arrives, what is stored,
 // and what the server was sent.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext } from 'playwright-core';
-import { launchBrowser } from './support/browser';
-import { Standin } from './support/standin';
+import { afterEach, describe, expect, it } from 'vitest';
+import type { BrowserContext } from 'playwright-core';
+import { useStandinAndBrowser } from './support/suite';
 import { activeConversation, openChat, send, useChatMode, waitIdle } from './chat-support';
 
 describe('chat modes against the stand-in', () => {
-  let standin: Standin;
-  let browser: Browser;
+  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '5' });
   let context: BrowserContext | undefined;
-
-  beforeAll(async () => {
-    standin = await Standin.start({ STANDIN_STREAM_DELAY_MS: '5' });
-    browser = await launchBrowser();
-  });
 
   afterEach(async () => {
     await context?.close();
     context = undefined;
-    await standin.resetRoutes();
-    await standin.clearJournal();
-  });
-
-  afterAll(async () => {
-    await browser?.close();
-    await standin?.stop();
+    await live.standin.resetRoutes();
+    await live.standin.clearJournal();
   });
 
   it('chat mode streams tool calls, text, usage and the digest into the reply', async () => {
-    const opened = await openChat(browser, standin.baseUrl, { 'Kavelund-openai-key': 'sk-test' });
+    const opened = await openChat(live.browser, live.standin.baseUrl, { 'Kavelund-openai-key': 'sk-test' });
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -53,7 +41,7 @@ describe('chat modes against the stand-in', () => {
     // A plain page uses addresses relative to its own origin.
     expect(reply?.audio?.url).toBe('/api/digest/audio');
 
-    const journal = await standin.journal();
+    const journal = await live.standin.journal();
     const request = journal.find((e) => e.path === '/v1/chat/completions');
     const body = JSON.parse(request?.body ?? '{}') as {
       messages: Array<{ role: string; content: string }>;
@@ -65,7 +53,7 @@ describe('chat modes against the stand-in', () => {
   });
 
   it('deep research shows the search trace and links its citations', async () => {
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await useChatMode(page);
@@ -86,14 +74,14 @@ describe('chat modes against the stand-in', () => {
     expect(reply?.researchTraces).toMatchObject([{ status: 'complete' }]);
     expect(reply?.researchSources?.map((s) => s.ref)).toEqual([1, 2]);
     expect(reply?.usage?.total_tokens).toBeGreaterThan(0);
-    const journal = await standin.journal();
+    const journal = await live.standin.journal();
     expect(journal.some((e) => e.path === '/api/research' && JSON.parse(e.body).query === 'When is the launch?')).toBe(
       true,
     );
   });
 
   it('the coordinator adds one card per agent and the analysis', async () => {
-    const opened = await openChat(browser, standin.baseUrl);
+    const opened = await openChat(live.browser, live.standin.baseUrl);
     context = opened.context;
     const { page } = opened;
     await page.getByPlaceholder('Message Quor...').waitFor();
@@ -117,7 +105,7 @@ describe('chat modes against the stand-in', () => {
       model_id: 'Orvik (researcher, coder)',
       total_ms: 1840,
     });
-    const journal = await standin.journal();
+    const journal = await live.standin.journal();
     expect(JSON.parse(journal.find((e) => e.path === '/v1/agents/coordinate')?.body ?? '{}')).toEqual({
       request: 'Plan the launch',
       context: '',

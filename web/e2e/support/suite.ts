@@ -14,11 +14,11 @@ export interface LiveServerAndBrowser {
  * Registers the start and stop hooks in the calling `describe` block. The
  * members are set once `beforeAll` has run; read them inside tests and hooks.
  */
-export function useStandinAndBrowser(env: Record<string, string> = {}): LiveServerAndBrowser {
+export function useStandinAndBrowser(env: Record<string, string> = {}, browserArgs: string[] = []): LiveServerAndBrowser {
   const live = {} as LiveServerAndBrowser;
   beforeAll(async () => {
     live.standin = await Standin.start(env);
-    live.browser = await launchBrowser();
+    live.browser = await launchBrowser(browserArgs);
   });
   afterAll(async () => {
     await live.browser?.close();
