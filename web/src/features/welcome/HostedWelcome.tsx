@@ -1,5 +1,4 @@
-import { CircleCheck } from 'lucide-react';
-import { StartChattingButton } from './StartChattingButton';
+import { ServerRunning } from './ServerRunning';
 import { useHealthOnce } from './use-health-once';
 import { WelcomeHeader, selfHostedLine } from './WelcomeHeader';
 
@@ -14,13 +13,7 @@ export function HostedWelcome({ onDismiss }: { onDismiss: () => void }) {
         </p>
       )}
       {server === 'running' && (
-        <div className="flex flex-col items-center gap-4">
-          <span className="inline-flex items-center gap-2 font-medium" style={{ color: 'var(--color-accent)' }}>
-            <CircleCheck size={18} />
-            Server is running
-          </span>
-          <StartChattingButton onDismiss={onDismiss} />
-        </div>
+        <ServerRunning onDismiss={onDismiss} />
       )}
       {server === 'not-responding' && (
         <div

@@ -1,9 +1,9 @@
-import { CircleCheck, Cpu, Globe, Terminal } from 'lucide-react';
+import { Cpu, Globe, Terminal } from 'lucide-react';
 import { sourceRepositoryUrl } from './build-links';
 import { CopyableCommand } from './CopyableCommand';
 import { DownloadCard } from './DownloadCard';
 import { GuideSection } from './GuideSection';
-import { StartChattingButton } from './StartChattingButton';
+import { ServerRunning } from './ServerRunning';
 import { useServerAnswers } from './use-server-answers';
 import { WelcomeHeader, selfHostedLine } from './WelcomeHeader';
 
@@ -29,13 +29,7 @@ export function InstallGuide({ onDismiss }: { onDismiss: () => void }) {
     <div className="flex flex-col gap-6">
       <WelcomeHeader title="Kavelund" line={selfHostedLine} showVersionPill />
       {serverAnswers && (
-        <div className="flex flex-col items-center gap-3">
-          <span className="inline-flex items-center gap-2 font-medium" style={{ color: 'var(--color-accent)' }}>
-            <CircleCheck size={18} />
-            Server is running
-          </span>
-          <StartChattingButton onDismiss={onDismiss} />
-        </div>
+        <ServerRunning onDismiss={onDismiss} gap="gap-3" />
       )}
       <DownloadCard />
       <GuideSection icon={Terminal} title="Command Line (macOS / Linux)" defaultOpen>
