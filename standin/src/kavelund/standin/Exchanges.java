@@ -146,7 +146,8 @@ public final class Exchanges implements HttpHandler {
         }
     }
 
-    private static void pause(long ms) {
+    /** Sleeps for scripted delays; an interrupt ends the wait early and stays set. */
+    static void pause(long ms) {
         if (ms <= 0) return;
         try {
             Thread.sleep(ms);

@@ -83,7 +83,7 @@ final class OllamaStandin implements HttpHandler {
         String[] words = prompt.isEmpty() ? new String[0] : new String[] {"Stand-in", " answer", "."};
         for (String w : words) {
             line(os, Json.obj("model", name, "created_at", Instant.now().toString(), "response", w, "done", false));
-            pause(switches.streamDelayMs);
+            Exchanges.pause(switches.streamDelayMs);
         }
         line(os, Json.obj("model", name, "created_at", Instant.now().toString(), "response", "", "done", true,
                 "done_reason", prompt.isEmpty() ? "load" : "stop"));
@@ -107,14 +107,5 @@ final class OllamaStandin implements HttpHandler {
         ex.getResponseHeaders().set("Content-Type", "text/plain; charset=utf-8");
         ex.sendResponseHeaders(status, b.length);
         ex.getResponseBody().write(b);
-    }
-
-    private static void pause(long ms) {
-        if (ms <= 0) return;
-        try {
-            Thread.sleep(ms);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
     }
 }
