@@ -9,17 +9,12 @@ cd "$(dirname "$0")/.."
 jobs=${KAV_JOBS:-$(nproc)}
 cmake --build build -j "$jobs" --target dispatch_benches kav_supervisor_bench >/dev/null
 
-with_display=()
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  with_display=(xvfb-run -a -s "-screen 0 1600x1000x24")
-fi
-
 echo "== start-up, memory, asset decoding, program size"
 bench/startup/run.sh build
 echo "== command authority"
 build/bench/dispatch/authority_bench
 echo "== command bridge round trip"
-"${with_display[@]}" build/bench/dispatch/bridge_round_trip_bench
+scripts/with-display.sh build/bench/dispatch/bridge_round_trip_bench
 echo "== supervisor: healthy to ready, exit to gone"
 build/bench/supervisor/kav_supervisor_bench
 echo "== web: start-up scripts and conversation write"

@@ -6,8 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
 
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display found: starting the program under a virtual display (Xvfb)."
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" ./build/kavelund-desktop
-fi
-exec ./build/kavelund-desktop
+exec scripts/with-display.sh ./build/kavelund-desktop

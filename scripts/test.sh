@@ -12,14 +12,9 @@ reports=build/test-reports
 rm -rf "$reports" && mkdir -p "$reports"
 status=0
 
-# Tests that open windows need a display; give them a virtual one when none exists.
-with_display=()
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  with_display=(xvfb-run -a -s "-screen 0 1600x1000x24")
-fi
-
 echo "== native and stand-in suites (ctest)"
-"${with_display[@]}" ctest --test-dir build -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
+# Tests that open windows need a display.
+scripts/with-display.sh ctest --test-dir build -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
   --label-exclude stress --output-junit "$PWD/$reports/ctest.xml" || status=1
 
 echo "== web unit suites (vitest)"
