@@ -1,12 +1,8 @@
-import { useEffect, useState } from 'react';
 import { useNavigate } from 'react-router';
+import { useCopyFeedback, type CopyFeedback } from '../../lib/use-copy-feedback';
 import { runManuallyCommand } from './backend-banner-rule';
 
-type CopyState = 'idle' | 'copied' | 'failed';
-
-const COPY_FEEDBACK_MS = 2_000;
-
-const copyLabels: Record<CopyState, string> = {
+const copyLabels: Record<CopyFeedback, string> = {
   idle: 'Copy command',
   copied: 'Copied',
   failed: 'Copy failed',
@@ -15,20 +11,7 @@ const copyLabels: Record<CopyState, string> = {
 /** The strip that says the server cannot be reached and how to start it by hand. */
 export function BackendBanner() {
   const navigate = useNavigate();
-  const [copyState, setCopyState] = useState<CopyState>('idle');
-
-  useEffect(() => {
-    if (copyState === 'idle') return;
-    const timer = setTimeout(() => setCopyState('idle'), COPY_FEEDBACK_MS);
-    return () => clearTimeout(timer);
-  }, [copyState]);
-
-  const copy = () => {
-    navigator.clipboard
-      .writeText(runManuallyCommand)
-      .then(() => setCopyState('copied'))
-      .catch(() => setCopyState('failed'));
-  };
+  const [copyState, copy] = useCopyFeedback();
 
   return (
     <div
@@ -63,7 +46,7 @@ export function BackendBanner() {
         </code>
         <button
           type="button"
-          onClick={copy}
+          onClick={() => copy(runManuallyCommand)}
           className="rounded border px-2 py-1"
           style={{ borderColor: 'var(--color-border)', color: 'var(--color-text)' }}
         >

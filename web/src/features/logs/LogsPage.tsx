@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import { Copy, Trash2 } from 'lucide-react';
+import { copyText } from '../../lib/clipboard';
 import { useAppStore } from '../../store';
 import { formatLogTime, logLevelColor, logsAsText } from './log-format';
 
@@ -15,7 +16,7 @@ export function LogsPage() {
   }, [count]);
 
   const copyAll = () => {
-    navigator.clipboard?.writeText(logsAsText(entries)).catch(() => {});
+    void copyText(logsAsText(entries));
   };
 
   return (

@@ -1,23 +1,11 @@
-import { useEffect, useState } from 'react';
 import { Check, Copy } from 'lucide-react';
-
-const COPIED_MS = 2_000;
+import { useCopyFeedback } from '../../lib/use-copy-feedback';
 
 /** A command block with a copy button that shows on hover. */
 export function CopyableCommand({ text }: { text: string }) {
-  const [copied, setCopied] = useState(false);
-
-  useEffect(() => {
-    if (!copied) return;
-    const timer = setTimeout(() => setCopied(false), COPIED_MS);
-    return () => clearTimeout(timer);
-  }, [copied]);
-
-  const copy = () => {
-    // The check mark shows either way: a refused clipboard is not worth a message here.
-    navigator.clipboard?.writeText(text).catch(() => {});
-    setCopied(true);
-  };
+  const [feedback, copy] = useCopyFeedback();
+  // The check mark shows either way: a refused clipboard is not worth a message here.
+  const copied = feedback !== 'idle';
 
   return (
     <div className="group relative">
@@ -31,7 +19,7 @@ export function CopyableCommand({ text }: { text: string }) {
         type="button"
         title="Copy"
         aria-label="Copy"
-        onClick={copy}
+        onClick={() => copy(text)}
         className="absolute right-2 top-2 hidden rounded p-1 group-hover:block"
         style={{ color: 'var(--color-text-secondary)' }}
       >
