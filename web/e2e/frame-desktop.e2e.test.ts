@@ -2,36 +2,26 @@
 // for the program: the first render waits for the program's API base, the
 // banner follows the supervisor's boot state, and the side bar learns the
 // models once a cold-started server comes up.
-import { afterEach, describe, expect, it } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
-import { newContext, startupPageSeen } from './support/browser';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { startupPageSeen } from './support/browser';
 import { bridgeCalls, installFakeBridge, releaseApiBase, setBootState, type FakeBridgeOptions } from './support/fake-bridge';
-import { eventually, triggerHealthCheck } from './support/page-watch';
+import { backendBannerShown as bannerShown, eventually, triggerHealthCheck } from './support/page-watch';
 import { Standin } from './support/standin';
-import { useStandinAndBrowser } from './support/suite';
-
-const BANNER = 'Cannot connect to backend';
+import { useContextPerTest, useStandinAndBrowser } from './support/suite';
 
 describe('the frame inside the desktop window', () => {
   const live = useStandinAndBrowser();
-  let context: BrowserContext | undefined;
-
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-    if (!live.standin.running) await live.standin.restart();
-  });
+  const freshContext = useContextPerTest(live);
 
   async function desktopPage(bridge: Partial<FakeBridgeOptions> = {}, items = startupPageSeen): Promise<Page> {
     // The page comes from "localhost" while the program names 127.0.0.1, so
     // requests that follow the program's answer are cross-origin and say so.
     const pageOrigin = `http://localhost:${live.standin.port}`;
-    context = await newContext(live.browser, { storage: { origin: pageOrigin, items } });
+    const context = await freshContext({ storage: { origin: pageOrigin, items } });
     await installFakeBridge(context, { apiBase: live.standin.baseUrl, ...bridge });
     return context.newPage();
   }
-
-  const bannerShown = (page: Page) => page.getByText(BANNER).isVisible();
 
   it('renders nothing until the program answers get_api_base, then asks the program\'s address', async () => {
     const page = await desktopPage({ holdApiBase: true });

@@ -2,28 +2,20 @@
 // the server going away and coming back, every route opens from the side
 // bar, an unknown path shows nothing, and a narrow window gets a floating
 // side bar.
-import { afterEach, describe, expect, it } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
-import { newContext, startupPageSeen, type PageOptions } from './support/browser';
-import { eventually, triggerHealthCheck, watchPageErrors } from './support/page-watch';
-import { useStandinAndBrowser } from './support/suite';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { startupPageSeen, type PageOptions } from './support/browser';
+import { backendBannerShown as bannerShown, eventually, triggerHealthCheck, watchPageErrors } from './support/page-watch';
+import { useContextPerTest, useStandinAndBrowser } from './support/suite';
 
 describe('the frame as a plain web page', () => {
   const live = useStandinAndBrowser();
-  let context: BrowserContext | undefined;
-
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-    if (!live.standin.running) await live.standin.restart();
-  });
+  const freshContext = useContextPerTest(live);
 
   async function webPage(options: PageOptions = {}, items = startupPageSeen): Promise<Page> {
-    context = await newContext(live.browser, { storage: { origin: live.standin.baseUrl, items }, ...options });
+    const context = await freshContext({ storage: { origin: live.standin.baseUrl, items }, ...options });
     return context.newPage();
   }
-
-  const bannerShown = (page: Page) => page.getByText('Cannot connect to backend').isVisible();
 
   it('shows the banner when the server stops and clears it when the server is back', async () => {
     const page = await webPage();

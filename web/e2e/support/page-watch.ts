@@ -17,6 +17,11 @@ export async function triggerHealthCheck(page: Page): Promise<void> {
   await page.evaluate(() => window.dispatchEvent(new Event('focus')));
 }
 
+/** Whether the frame says the server cannot be reached. */
+export function backendBannerShown(page: Page): Promise<boolean> {
+  return page.getByText('Cannot connect to backend').isVisible();
+}
+
 /** Repeats `trigger` until `check` passes, within a bounded time. */
 export async function eventually(
   trigger: () => Promise<void>,

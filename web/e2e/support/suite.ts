@@ -1,8 +1,8 @@
 // The stand-in and Chromium a test file shares: started once before its
 // tests, stopped after them even when a start failed half-way.
-import { afterAll, beforeAll } from 'vitest';
-import type { Browser } from 'playwright-core';
-import { launchBrowser } from './browser';
+import { afterAll, afterEach, beforeAll } from 'vitest';
+import type { Browser, BrowserContext } from 'playwright-core';
+import { launchBrowser, newContext, type PageOptions } from './browser';
 import { Standin } from './standin';
 
 export interface LiveServerAndBrowser {
@@ -25,4 +25,21 @@ export function useStandinAndBrowser(env: Record<string, string> = {}, browserAr
     await live.standin?.stop();
   });
   return live;
+}
+
+/**
+ * Gives each test its own browser context, closed after the test; a stand-in
+ * the test stopped is started again so the next test finds it answering.
+ */
+export function useContextPerTest(live: LiveServerAndBrowser): (options?: PageOptions) => Promise<BrowserContext> {
+  let context: BrowserContext | undefined;
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+    if (!live.standin.running) await live.standin.restart();
+  });
+  return async (options = {}) => {
+    context = await newContext(live.browser, options);
+    return context;
+  };
 }
