@@ -1,29 +1,19 @@
 // Controls around a running answer: Stop closes the connection, a switch of
 // conversation leaves the answer in its own conversation, a reload keeps it,
 // and the system panel polls only while it is shown.
-import { afterEach, describe, expect, it } from 'vitest';
-import type { BrowserContext } from 'playwright-core';
-import { useStandinAndBrowser } from './support/suite';
+import { describe, expect, it } from 'vitest';
 import {
   activeConversation,
-  openChat,
   send,
   storedConversations,
   textChunk,
   useChatMode,
+  useChatSuite,
   waitIdle,
 } from './chat-support';
 
 describe('chat controls against the stand-in', () => {
-  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '5' });
-  let context: BrowserContext | undefined;
-
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-    await live.standin.resetRoutes();
-    await live.standin.clearJournal();
-  });
+  const { live, openChat } = useChatSuite({ STANDIN_STREAM_DELAY_MS: '5' });
 
   it('Stop ends the request mid-stream and keeps the text received so far', async () => {
     await live.standin.scriptRoute({
@@ -33,9 +23,7 @@ describe('chat controls against the stand-in', () => {
       chunks: [[0, textChunk('First words')]],
       hold: true,
     });
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await useChatMode(page);
     await send(page, 'Tell me a long story');
     await page.getByText('First words').waitFor();
@@ -64,9 +52,7 @@ describe('chat controls against the stand-in', () => {
         [0, 'data: [DONE]\n\n'],
       ],
     });
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await useChatMode(page);
     await send(page, 'Write in two parts');
     await page.getByText('Part one.').waitFor();
@@ -97,9 +83,7 @@ describe('chat controls against the stand-in', () => {
         [0, 'data: [DONE]\n\n'],
       ],
     });
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await useChatMode(page);
     await send(page, 'Write a lot');
     await page.getByText('Line 59 of the opening.').waitFor();
@@ -139,9 +123,7 @@ describe('chat controls against the stand-in', () => {
       activeId: 'long',
       conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } },
     };
-    const opened = await openChat(live.browser, live.standin.baseUrl, { 'Kavelund-conversations': JSON.stringify(document) });
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat({ 'Kavelund-conversations': JSON.stringify(document) });
     await page.getByText('Answer 119').waitFor();
     expect(await page.locator('[data-message-id]').count()).toBeLessThan(60);
     const area = page.getByTestId('message-area');
@@ -154,9 +136,7 @@ describe('chat controls against the stand-in', () => {
   });
 
   it('a finished conversation is shown again after a reload', async () => {
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await useChatMode(page);
     await send(page, 'Remember me');
     await waitIdle(page);
@@ -167,9 +147,7 @@ describe('chat controls against the stand-in', () => {
   });
 
   it('the system panel polls while shown, and Ctrl+I hides it and stops the polling', async () => {
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     const panel = page.getByTestId('system-panel');
     await panel.waitFor();
     await page.getByTestId('stat-Power').waitFor();

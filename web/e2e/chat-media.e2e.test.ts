@@ -1,9 +1,8 @@
 // Voice input with Chromium's fake microphone, and a pasted screenshot, both
 // against the stand-in's speech and analysis endpoints.
-import { afterEach, describe, expect, it } from 'vitest';
-import type { BrowserContext, Page } from 'playwright-core';
-import { useStandinAndBrowser } from './support/suite';
-import { openChat, useChatMode } from './chat-support';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { useChatMode, useChatSuite } from './chat-support';
 
 // Records every microphone stream the page opens, to see whether it was released.
 function watchMicrophone(): void {
@@ -26,24 +25,15 @@ const liveTracks = (page: Page) =>
   );
 
 describe('voice and screenshots against the stand-in', () => {
-  const live = useStandinAndBrowser({}, ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
-  let context: BrowserContext | undefined;
-
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-    await live.standin.resetRoutes();
-    await live.standin.clearJournal();
-  });
+  const { live, openChat } = useChatSuite({}, ['--use-fake-ui-for-media-stream', '--use-fake-device-for-media-stream']);
 
   async function chatPage(): Promise<Page> {
-    const opened = await openChat(live.browser, live.standin.baseUrl, {}, { permissions: ['microphone'] });
-    context = opened.context;
-    await opened.page.addInitScript(watchMicrophone);
-    await opened.page.reload();
-    await opened.page.locator('textarea').waitFor();
-    await useChatMode(opened.page);
-    return opened.page;
+    const page = await openChat({}, { permissions: ['microphone'] });
+    await page.addInitScript(watchMicrophone);
+    await page.reload();
+    await page.locator('textarea').waitFor();
+    await useChatMode(page);
+    return page;
   }
 
   it('records the microphone, transcribes it and appends the transcript', async () => {

@@ -1,26 +1,14 @@
 // The three modes of a send, end to end against the stand-in's streamed
 // answers: what is shown while and after the answer arrives, what is stored,
 // and what the server was sent.
-import { afterEach, describe, expect, it } from 'vitest';
-import type { BrowserContext } from 'playwright-core';
-import { useStandinAndBrowser } from './support/suite';
-import { activeConversation, openChat, send, useChatMode, waitIdle } from './chat-support';
+import { describe, expect, it } from 'vitest';
+import { activeConversation, send, useChatMode, useChatSuite, waitIdle } from './chat-support';
 
 describe('chat modes against the stand-in', () => {
-  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '5' });
-  let context: BrowserContext | undefined;
-
-  afterEach(async () => {
-    await context?.close();
-    context = undefined;
-    await live.standin.resetRoutes();
-    await live.standin.clearJournal();
-  });
+  const { live, openChat } = useChatSuite({ STANDIN_STREAM_DELAY_MS: '5' });
 
   it('chat mode streams tool calls, text, usage and the digest into the reply', async () => {
-    const opened = await openChat(live.browser, live.standin.baseUrl, { 'Kavelund-openai-key': 'sk-test' });
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat({ 'Kavelund-openai-key': 'sk-test' });
     await useChatMode(page);
     await send(page, 'How much energy per token?');
     await page.getByText('search_notes').waitFor();
@@ -53,9 +41,7 @@ describe('chat modes against the stand-in', () => {
   });
 
   it('deep research shows the search trace and links its citations', async () => {
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await useChatMode(page);
     await page.getByTitle('Deep Research: off').click();
     await send(page, 'When is the launch?');
@@ -81,9 +67,7 @@ describe('chat modes against the stand-in', () => {
   });
 
   it('the coordinator adds one card per agent and the analysis', async () => {
-    const opened = await openChat(live.browser, live.standin.baseUrl);
-    context = opened.context;
-    const { page } = opened;
+    const page = await openChat();
     await page.getByPlaceholder('Message Quor...').waitFor();
     await send(page, 'Plan the launch');
     await waitIdle(page);

@@ -1,7 +1,9 @@
 // Shared steps of the chat's browser tests: a page of the interface served by
 // the stand-in, the stored conversations, and the chat's own controls.
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { afterEach } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
 import { newContext, startupPageSeen, type PageOptions } from './support/browser';
+import { useStandinAndBrowser, type LiveServerAndBrowser } from './support/suite';
 
 export interface StoredMessage {
   id: string;
@@ -23,20 +25,39 @@ export interface StoredConversation {
   messages: StoredMessage[];
 }
 
-export async function openChat(
-  browser: Browser,
-  baseUrl: string,
-  items: Record<string, string> = {},
-  options: PageOptions = {},
-): Promise<{ context: BrowserContext; page: Page }> {
-  const context = await newContext(browser, {
-    storage: { origin: baseUrl, items: { ...startupPageSeen, ...items } },
-    ...options,
+export interface ChatSuite {
+  live: LiveServerAndBrowser;
+  /** Opens the chat in a fresh browser context, closed again after the test. */
+  openChat(items?: Record<string, string>, options?: PageOptions): Promise<Page>;
+}
+
+/**
+ * Registers, in the calling `describe` block, the stand-in and Chromium its
+ * tests share, and after each test closes that test's page and puts the
+ * stand-in's routes and journal back.
+ */
+export function useChatSuite(env: Record<string, string> = {}, browserArgs: string[] = []): ChatSuite {
+  const live = useStandinAndBrowser(env, browserArgs);
+  let context: BrowserContext | undefined;
+  afterEach(async () => {
+    await context?.close();
+    context = undefined;
+    await live.standin.resetRoutes();
+    await live.standin.clearJournal();
   });
-  const page = await context.newPage();
-  await page.goto(`${baseUrl}/`);
-  await page.locator('textarea').waitFor();
-  return { context, page };
+  return {
+    live,
+    async openChat(items = {}, options = {}) {
+      context = await newContext(live.browser, {
+        storage: { origin: live.standin.baseUrl, items: { ...startupPageSeen, ...items } },
+        ...options,
+      });
+      const page = await context.newPage();
+      await page.goto(`${live.standin.baseUrl}/`);
+      await page.locator('textarea').waitFor();
+      return page;
+    },
+  };
 }
 
 export async function storedConversations(page: Page): Promise<Record<string, StoredConversation>> {
