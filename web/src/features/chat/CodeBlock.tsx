@@ -1,9 +1,8 @@
 // Frame of a fenced code block: language label and, in answers, a copy button.
-import { useEffect, useState, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import type { Element, ElementContent } from 'hast';
 import { Check, Copy } from 'lucide-react';
-
-const COPIED_MS = 2000;
+import { useCopied } from './use-copied';
 
 interface FenceProps {
   node?: Element;
@@ -33,21 +32,6 @@ function textOf(node: ElementContent): string {
 /** The block's text: all its pieces joined, one final line feed removed. */
 export function codeText(code: Element | undefined): string {
   return code ? textOf(code).replace(/\n$/, '') : '';
-}
-
-/** Shows "Copied" for two seconds after a copy, whether or not the clipboard took it. */
-export function useCopied(): [boolean, (text: string) => void] {
-  const [copied, setCopied] = useState(false);
-  useEffect(() => {
-    if (!copied) return undefined;
-    const timer = window.setTimeout(() => setCopied(false), COPIED_MS);
-    return () => window.clearTimeout(timer);
-  }, [copied]);
-  const copy = (text: string) => {
-    navigator.clipboard?.writeText(text).catch(() => undefined);
-    setCopied(true);
-  };
-  return [copied, copy];
 }
 
 function Frame({ node, children, withCopy }: FenceProps & { withCopy: boolean }) {

@@ -1,6 +1,6 @@
 // Copies a reply's text; shown while the pointer is over the message.
 import { Check, Copy } from 'lucide-react';
-import { useCopied } from './CodeBlock';
+import { useCopied } from './use-copied';
 
 export function CopyMessageButton({ text }: { text: string }) {
   const [copied, copy] = useCopied();

@@ -1,5 +1,5 @@
-import { cleanup, render } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Markdown } from './Markdown';
 import { citableSources } from './citations';
 import { splitMarkdownBlocks } from './markdown-blocks';
@@ -76,6 +76,21 @@ describe('rendering', () => {
     expect(container.querySelector('.code-block-wrapper span.font-mono')?.textContent).toBe('python');
     expect(container.querySelector('pre code.hljs')).not.toBeNull();
     expect(container.querySelector('pre code')?.className).toMatch(/language-/);
+  });
+
+  it.each([
+    ['accepts', () => Promise.resolve()],
+    ['refuses', () => Promise.reject(new Error('denied'))],
+  ])('copies a block without its last line feed and says "Copied" when the clipboard %s', async (_case, writeText) => {
+    const write = vi.fn(writeText);
+    Object.defineProperty(navigator, 'clipboard', { value: { writeText: write }, configurable: true });
+    renderMd('```js\nconst a = 1;\n```', false);
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: 'Copy' }));
+      await Promise.resolve();
+    });
+    expect(write).toHaveBeenCalledWith('const a = 1;');
+    expect(screen.getByRole('button', { name: 'Copied' })).toBeInTheDocument();
   });
 
   it('renders tables and math', () => {
