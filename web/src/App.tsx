@@ -19,17 +19,9 @@ import { ModelPalette } from './features/palette/ModelPalette';
 import { SettingsPage } from './features/settings/SettingsPage';
 import { UpdateBanner } from './features/update/UpdateBanner';
 import { GetStartedPage } from './features/welcome/GetStartedPage';
-import { useAppStore } from './store';
+import { STORAGE_KEYS, readKey, useAppStore, writeKey } from './store';
 
-const STARTUP_PAGE_SEEN_KEY = 'Kavelund-startup-page-seen';
-
-function readStartupPageSeen(): boolean {
-  try {
-    return Boolean(localStorage.getItem(STARTUP_PAGE_SEEN_KEY));
-  } catch {
-    return false;
-  }
-}
+const readStartupPageSeen = () => Boolean(readKey(STORAGE_KEYS.startupPageSeen));
 
 export function App() {
   const [startupPageSeen, setStartupPageSeen] = useState(readStartupPageSeen);
@@ -47,7 +39,7 @@ export function App() {
   const dismissStartupPage = useCallback(() => {
     setStartupPageSeen(true);
     try {
-      localStorage.setItem(STARTUP_PAGE_SEEN_KEY, '1');
+      writeKey(STORAGE_KEYS.startupPageSeen, '1');
     } catch (error) {
       // The page still counts as seen for this session.
       console.error('[App] Failed to store the welcome page as seen', error);

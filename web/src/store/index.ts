@@ -8,7 +8,7 @@ export {
 } from './conversation-document';
 export { loadSettings, saveSettings } from './settings-storage';
 export { titleFromText, sortConversations } from './conversation-actions';
-export { STORAGE_KEYS } from './local-storage';
+export { STORAGE_KEYS, readKey, writeKey } from './local-storage';
 export { setFeatureUsedReporter } from './feature-events';
 export { STORAGE_WRITE_FAILED_TEXT } from './storage-failures';
 export * from './types';
