@@ -33,12 +33,19 @@ export function useSyncStatus(enabled: boolean): SyncHint {
       return undefined;
     }
     let live = true;
+    // A round still waiting on a slow server is not stacked with another.
+    let waiting = false;
     const poll = () => {
+      if (waiting) return;
+      waiting = true;
       readSyncHint()
         .then((next) => {
           if (live) setHint(next);
         })
-        .catch(() => undefined); // a failed list keeps the last state
+        .catch(() => undefined) // a failed list keeps the last state
+        .finally(() => {
+          waiting = false;
+        });
     };
     poll();
     const timer = setInterval(poll, SYNC_POLL_MS);
