@@ -30,21 +30,21 @@ public final class Switches {
     }
 
     private static long number(String name, long fallback) {
-        String v = text(name);
-        if (v == null) return fallback;
-        try {
-            long n = Long.parseLong(v.trim());
-            return n < 0 ? fallback : n;
-        } catch (NumberFormatException e) {
-            return fallback;
-        }
+        Long n = whole(name);
+        return n == null || n < 0 ? fallback : n;
     }
 
     private static Integer optionalInt(String name) {
+        Long n = whole(name);
+        return n == null || n != n.intValue() ? null : n.intValue();
+    }
+
+    /** The switch as a whole number, or null when unset or not a number. */
+    private static Long whole(String name) {
         String v = text(name);
         if (v == null) return null;
         try {
-            return Integer.valueOf(v.trim());
+            return Long.parseLong(v.trim());
         } catch (NumberFormatException e) {
             return null;
         }
