@@ -187,6 +187,8 @@ TEST(MinimalPlugins, AnswerClearly) {
       {notification(), "is_permission_granted", true, false},
       {notification(), "request_permission", true, "denied"},
       {notification(), "permission_state", true, "denied"},
+      {notification(), "check_permissions", true, json{{"display", "denied"}}},
+      {notification(), "get_active", true, json::array()},
       {notification(), "notify", false, "Notifications are not supported by this program"},
       {notification(), "show", false, "Notifications are not supported by this program"},
       {global_shortcut(), "register", false, "Global shortcuts are not supported by this program"},
@@ -200,6 +202,12 @@ TEST(MinimalPlugins, AnswerClearly) {
     ASSERT_TRUE(outcome.answer);
     EXPECT_EQ(outcome.answer->ok, row.ok);
     EXPECT_EQ(outcome.answer->payload, row.payload);
+  }
+  // Commands they do not know are left to the layer's own rejection.
+  for (const Plugin& plugin : {notification(), global_shortcut()}) {
+    AnswerLog log;
+    Invocation call = make_call("plugin:" + plugin.name + "|frobnicate", json::object(), log);
+    EXPECT_FALSE(plugin.handle_command(app, "frobnicate", call)) << plugin.name;
   }
 }
 
