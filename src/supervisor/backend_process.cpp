@@ -109,8 +109,11 @@ void append_to_tail(std::vector<std::uint8_t>& tail, const std::uint8_t* bytes, 
   }
 }
 
-awaitable<void> capture_backend_stderr(boost::asio::readable_pipe stream, fs::path log_path,
-                                       StderrTailHolder stderr_tail) {
+namespace {
+
+// Copies a child's output stream to its log file, and into the tail when one is given.
+awaitable<void> copy_backend_output(boost::asio::readable_pipe stream, fs::path log_path,
+                                    StderrTailHolder tail_or_null) {
   std::array<std::uint8_t, OUTPUT_READ_CHUNK> buffer;
   for (;;) {
     boost::system::error_code error;
@@ -118,20 +121,21 @@ awaitable<void> capture_backend_stderr(boost::asio::readable_pipe stream, fs::pa
         boost::asio::buffer(buffer), boost::asio::redirect_error(boost::asio::use_awaitable, error));
     if (error || n == 0) co_return;  // end of stream or a read error: the task just ends
     append_to_file(log_path, buffer.data(), n);
-    auto lock = co_await stderr_tail->mutex.lock();
-    append_to_tail(stderr_tail->bytes, buffer.data(), n);
+    if (!tail_or_null) continue;
+    auto lock = co_await tail_or_null->mutex.lock();
+    append_to_tail(tail_or_null->bytes, buffer.data(), n);
   }
 }
 
+}  // namespace
+
+awaitable<void> capture_backend_stderr(boost::asio::readable_pipe stream, fs::path log_path,
+                                       StderrTailHolder stderr_tail) {
+  return copy_backend_output(std::move(stream), std::move(log_path), std::move(stderr_tail));
+}
+
 awaitable<void> capture_backend_stdout(boost::asio::readable_pipe stream, fs::path log_path) {
-  std::array<std::uint8_t, OUTPUT_READ_CHUNK> buffer;
-  for (;;) {
-    boost::system::error_code error;
-    const std::size_t n = co_await stream.async_read_some(
-        boost::asio::buffer(buffer), boost::asio::redirect_error(boost::asio::use_awaitable, error));
-    if (error || n == 0) co_return;
-    append_to_file(log_path, buffer.data(), n);
-  }
+  return copy_backend_output(std::move(stream), std::move(log_path), nullptr);
 }
 
 awaitable<void> stop_backend_process(std::optional<os::ChildProcess>& child) {
