@@ -11,7 +11,7 @@ describe('chat modes against the stand-in', () => {
     const page = await openChat({ 'Kavelund-openai-key': 'sk-test' });
     await useChatMode(page);
     await send(page, 'How much energy per token?');
-    await page.getByText('search_notes').waitFor();
+    await page.getByText('search_notes', { exact: true }).waitFor();
     await waitIdle(page);
     await page.getByText('Morning Digest').waitFor();
     await page.getByRole('heading', { name: 'Stand-in answer' }).waitFor();
