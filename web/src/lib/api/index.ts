@@ -47,4 +47,5 @@ export {
 export { coordinateAgents, toApiError, type CoordinatorDoneEvent, type CoordinatorFailure } from './coordinate';
 export * from './stubs';
 export { getOverlayConversation, saveCloudKey, saveSpeechConfig } from './shell-commands';
+export { maskKey, readProviderKey, saveProviderKey, type CloudKeySlot } from './cloud-keys';
 export type * from '../records';

@@ -1,7 +1,7 @@
 // Model list, pull, delete and warm-up.
 import { invokeCommand } from '../bridge';
 import type { ModelInfo } from '../records';
-import { apiFetch, isCloudModel, isDesktopShell, messageOf, statusError } from './core';
+import { apiFetch, isCloudModel, isDesktopShell, statusError } from './core';
 
 const OLLAMA_GENERATE_URL = 'http://127.0.0.1:11434/api/generate';
 const PRELOAD_TIMEOUT_MS = 120_000;
@@ -37,14 +37,18 @@ export async function pullModel(model: string): Promise<string> {
   }
 }
 
+/**
+ * Removes a local model. The desktop program is asked first; it has no such
+ * command today, so its refusal falls back to the server's own request.
+ */
 export async function deleteModel(name: string): Promise<void> {
   if (isDesktopShell()) {
     try {
       await invokeCommand('delete_ollama_model', { modelName: name });
-    } catch (error) {
-      throw new Error(messageOf(error) || 'Delete failed');
+      return;
+    } catch {
+      // Fall through to the request.
     }
-    return;
   }
   const response = await apiFetch(`/v1/models/${encodeURIComponent(name)}`, { method: 'DELETE' });
   if (!response.ok) throw new Error(`Failed to delete model: ${await textOrStatus(response)}`);

@@ -216,17 +216,22 @@ describe('inside the desktop window', () => {
     expect(await api.getBackendBootStatus()).toBeNull();
   });
 
-  it('delete and transcription fail with the rejection text and never ask the server', async () => {
-    installFakeBridge({
-      delete_ollama_model: () => {
-        throw new Error('');
-      },
-    });
-    await expect(api.deleteModel('m')).rejects.toThrow('Delete failed');
+  it('transcription fails with the rejection text and never asks the server', async () => {
+    installFakeBridge();
     await expect(api.transcribeAudio(new Blob([new Uint8Array([1, 2])]))).rejects.toThrow(
       'Command transcribe_audio not found',
     );
     expect(server.requests).toHaveLength(0);
+  });
+
+  it('a refused delete command falls back to the request, whose refusal is the failure', async () => {
+    const bridge = installFakeBridge();
+    server.route('DELETE /v1/models/a%2Fb', { json: { deleted: 'a/b' } });
+    await api.deleteModel('a/b');
+    expect(bridge.calls.map((call) => call.name)).toEqual(['delete_ollama_model']);
+    expect(server.requests.map((request) => `${request.method} ${request.url}`)).toEqual(['DELETE /v1/models/a%2Fb']);
+    server.route('DELETE /v1/models/m', { status: 404, text: "model 'm' not found" });
+    await expect(api.deleteModel('m')).rejects.toThrow("Failed to delete model: model 'm' not found");
   });
 
   it('transcription sends the bytes as numbers', async () => {
