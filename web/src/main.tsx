@@ -7,8 +7,8 @@ import { BrowserRouter } from 'react-router';
 import './styles/index.css';
 import './store';
 import { App } from './App';
-import { applyStoredTheme, installExternalLinkHandler } from './features/frame/boot';
-import { ErrorBoundary } from './features/frame/ErrorBoundary';
+import { applyStoredTheme, installExternalLinkHandler } from './features/frame/app/boot';
+import { ErrorBoundary } from './features/frame/app/ErrorBoundary';
 import { loadApiBase } from './lib/api';
 
 async function boot(): Promise<void> {

@@ -4,8 +4,8 @@
 import '../../src/styles/index.css';
 import { createRoot } from 'react-dom/client';
 import { MemoryRouter } from 'react-router';
-import { ChatPage } from '../../src/features/chat/ChatPage';
-import { sendMessage } from '../../src/features/chat/send-message';
+import { ChatPage } from '../../src/features/chat/page/ChatPage';
+import { sendMessage } from '../../src/features/chat/input/send-message';
 import { useAppStore } from '../../src/store';
 import { answerPieces, historyMessages } from './corpus';
 

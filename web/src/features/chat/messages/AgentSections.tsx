@@ -1,0 +1,20 @@
+// The coordinator's analysis split into one card per agent section.
+import type { AgentSection } from './agent-text';
+import { Markdown } from '../markdown/Markdown';
+
+export function AgentSections({ sections }: { sections: readonly AgentSection[] }) {
+  return (
+    <div className="flex flex-col gap-3">
+      {sections.map((section, i) => (
+        <div
+          key={i}
+          className="rounded-lg border border-[var(--color-border)] bg-[var(--color-bg-secondary)] p-3"
+          data-testid="agent-section"
+        >
+          <div className="mb-1 text-xs font-semibold">{section.name} Agent</div>
+          <Markdown text={section.text} />
+        </div>
+      ))}
+    </div>
+  );
+}

@@ -1,0 +1,82 @@
+// One chat message: a plain bubble for the user, rendered markdown with its
+// trace, tool calls, digest player and telemetry for a reply.
+import { memo, useMemo } from 'react';
+import { defaultUrlTransform } from 'react-markdown';
+import { AgentMessage } from './AgentMessage';
+import { AgentSections } from './AgentSections';
+import { hasAgentSections, isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
+import { AudioPlayer } from './AudioPlayer';
+import { citableSources } from '../markdown/citations';
+import { CopyMessageButton } from './CopyMessageButton';
+import { Markdown } from '../markdown/Markdown';
+import { sameMessage, type ViewMessage } from './message-types';
+import { ResearchTrace } from './ResearchTrace';
+import { stripThinking } from './strip-thinking';
+import { TelemetryFooter } from './TelemetryFooter';
+import { ToolCallCard } from './ToolCallCard';
+
+function UserBubble({ id, content }: { id: string; content: string }) {
+  return (
+    <div className="flex justify-end" data-role="user" data-message-id={id}>
+      <div className="max-w-[85%] whitespace-pre-wrap break-words rounded-[var(--radius-xl)] rounded-br-[var(--radius-sm)] bg-[var(--color-user-bubble)] px-4 py-2.5 text-sm leading-relaxed text-[var(--color-user-bubble-text)]">
+        {content}
+      </div>
+    </div>
+  );
+}
+
+function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
+  const sourcesKey = JSON.stringify(message.researchSources ?? []);
+  // Rebuilt only when the sources change, so finished blocks keep their output.
+  const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage['researchSources']), [sourcesKey]);
+  if (isAgentMessage(text)) return <AgentMessage content={text} />;
+  if (hasAgentSections(text)) return <AgentSections sections={parseAgentSections(text)} />;
+  const hasNumberedSource = (message.researchSources ?? []).some((s) => typeof s.ref === 'number');
+  const citations = hasNumberedSource ? sources : undefined;
+  if (isAnalysisText(text)) {
+    return (
+      <div className="rounded-lg border-2 border-[var(--color-accent,#10b981)] bg-[var(--color-bg-secondary)] p-4">
+        <Markdown text={text} sources={citations} />
+      </div>
+    );
+  }
+  return text === '' ? null : <Markdown text={text} sources={citations} />;
+}
+
+interface MessageViewProps {
+  message: ViewMessage;
+  live?: boolean;
+}
+
+function MessageViewInner({ message, live = false }: MessageViewProps) {
+  if (message.role === 'user') return <UserBubble id={message.id} content={message.content} />;
+  const text = stripThinking(message.content);
+  const traces = message.researchTraces ?? [];
+  return (
+    <div className="group" data-role="assistant" data-message-id={message.id}>
+      {(message.isResearch === true || traces.length > 0) && (
+        <ResearchTrace traces={traces} live={live} hasContent={text !== ''} />
+      )}
+      {(message.toolCalls ?? []).length > 0 && (
+        <div className="mb-3 flex flex-col gap-2">
+          {message.toolCalls?.map((call) => (
+            <ToolCallCard key={call.id} call={call} />
+          ))}
+        </div>
+      )}
+      {/* Stored data may come from elsewhere (an imported conversation): same URL filter as the text. */}
+      {message.audio?.url && <AudioPlayer src={defaultUrlTransform(message.audio.url)} />}
+      <ReplyBody text={text} message={message} />
+      <div className="mt-1 flex">
+        <CopyMessageButton text={text} />
+      </div>
+      <TelemetryFooter usage={message.usage} telemetry={message.telemetry} research={message.isResearch === true} />
+    </div>
+  );
+}
+
+/** Finished messages are not drawn again while a reply streams below them. */
+export const MessageView = memo(
+  MessageViewInner,
+  (prev, next) => prev.live === next.live && sameMessage(prev.message, next.message),
+);

@@ -1,0 +1,89 @@
+// The open conversation: banner, messages (or a greeting), typing indicator
+// and the input at the bottom.
+import { useRef } from 'react';
+import { PanelRightClose, PanelRightOpen } from 'lucide-react';
+import { useAppStore } from '../../../store';
+import { DataSourceBanner } from './DataSourceBanner';
+import { EmptyState } from './EmptyState';
+import { InputArea } from '../input/InputArea';
+import { MessageView } from '../messages/MessageView';
+import { TypingIndicator } from '../messages/TypingIndicator';
+import { ScrollRootContext } from '../shared/scroll-root';
+import { useFollowEnd } from './use-follow-end';
+import { useMessageWindow } from './use-message-window';
+
+function panelTitle(open: boolean): string {
+  const mac = typeof navigator !== 'undefined' && navigator.platform.includes('Mac');
+  return `${open ? 'Hide' : 'Show'} system panel (${mac ? '⌘' : 'Ctrl'}+I)`;
+}
+
+function PanelButton() {
+  const open = useAppStore((s) => s.systemPanelOpen);
+  return (
+    // Clear of the approvals bell, which the frame keeps fixed at the top right.
+    <div className="flex justify-end pr-14 pt-2">
+      <button
+        type="button"
+        title={panelTitle(open)}
+        className="text-[var(--color-text-tertiary)]"
+        onClick={() => useAppStore.getState().toggleSystemPanel()}
+      >
+        {open ? <PanelRightClose size={16} /> : <PanelRightOpen size={16} />}
+      </button>
+    </div>
+  );
+}
+
+function MessageList() {
+  const activeId = useAppStore((s) => s.activeId);
+  const messages = useAppStore((s) => s.messages);
+  const streaming = useAppStore((s) => s.streamState.isStreaming);
+  const phase = useAppStore((s) => s.streamState.phase);
+  // Only whether text has begun matters here; the list is not redrawn per piece.
+  const awaitingText = useAppStore((s) => s.streamState.content === '');
+  const area = useRef<HTMLDivElement>(null);
+  const column = useRef<HTMLDivElement>(null);
+  const sentinel = useRef<HTMLDivElement>(null);
+  const listShown = messages.length > 0 || streaming;
+  const { onScroll, isFollowing } = useFollowEnd(area, column, listShown, [activeId, listShown]);
+  const start = useMessageWindow(activeId, messages.length, area, sentinel, isFollowing);
+  const last = messages[messages.length - 1];
+  const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
+
+  return (
+    <ScrollRootContext.Provider value={area}>
+      <div ref={area} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="message-area">
+        {!listShown ? (
+          <EmptyState />
+        ) : (
+          <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
+            <div ref={sentinel} aria-hidden="true" />
+            {messages.slice(start).map((message, i) => (
+              <MessageView
+                key={message.id}
+                message={message}
+                live={streaming && start + i === messages.length - 1 && message.role === 'assistant'}
+              />
+            ))}
+            {showTyping && (
+              <div className="mb-4 self-start">
+                <TypingIndicator phase={phase} />
+              </div>
+            )}
+          </div>
+        )}
+      </div>
+    </ScrollRootContext.Provider>
+  );
+}
+
+export function ChatPage() {
+  return (
+    <div className="flex h-full min-w-0 flex-1 flex-col">
+      <PanelButton />
+      <DataSourceBanner />
+      <MessageList />
+      <InputArea />
+    </div>
+  );
+}

@@ -1,0 +1,41 @@
+import { Outlet } from 'react-router';
+import { isDesktopShell } from '../../../lib/api';
+import { useAppStore } from '../../../store';
+import { ApprovalsBell } from '../hud/ApprovalsBell';
+import { BackendBanner } from '../backend/BackendBanner';
+import { shouldShowBackendBanner } from '../backend/backend-banner-rule';
+import { HudBar } from '../hud/HudBar';
+import { Sidebar } from '../sidebar/Sidebar';
+import { useBackendHealth } from '../backend/use-backend-health';
+import { useHealthReporter } from '../backend/use-server-data-reload';
+
+/** The frame around every page; it stays mounted while the routes change. */
+export function AppLayout() {
+  const reportHealth = useHealthReporter();
+  const { health, bootState } = useBackendHealth(reportHealth);
+  const sidebarOpen = useAppStore((s) => s.sidebarOpen);
+  const showBanner = shouldShowBackendBanner(isDesktopShell(), health, bootState);
+
+  return (
+    <div className="relative flex h-full w-full flex-col pt-[3px]" style={{ background: 'var(--color-bg)' }}>
+      <div className="hud-backdrop" aria-hidden="true" />
+      <HudBar apiReachable={health} />
+      <ApprovalsBell />
+      {showBanner && <BackendBanner />}
+      <div className="relative z-[1] flex min-h-0 flex-1">
+        <Sidebar />
+        {sidebarOpen && (
+          <div
+            data-testid="sidebar-dim"
+            aria-hidden="true"
+            onClick={() => useAppStore.getState().setSidebarOpen(false)}
+            className="fixed inset-0 z-20 bg-black/40 md:hidden"
+          />
+        )}
+        <main className="relative flex min-w-0 flex-1 flex-col overflow-hidden">
+          <Outlet />
+        </main>
+      </div>
+    </div>
+  );
+}
