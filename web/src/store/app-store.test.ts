@@ -224,6 +224,54 @@ describe('a stored document that cannot be read', () => {
   });
 });
 
+describe('a stored document with malformed conversations', () => {
+  const good = conversation('good', 1, [user('u', 'kept')]);
+
+  it.each([
+    ['an entry that is null', null],
+    ['messages that are not a list', { ...conversation('bad', 2), messages: 'x' }],
+  ])('%s: the store is created with the good ones, the bad entry is kept aside once', (_name, entry) => {
+    localStorage.setItem(KEY, JSON.stringify({ version: 1, conversations: { good, bad: entry }, activeId: 'good' }));
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const store = createAppStore();
+    expect(store.getState().conversations).toEqual([good]);
+    expect(store.getState().messages).toEqual([user('u', 'kept')]);
+
+    store.getState().createConversation('m');
+    store.getState().createConversation('m');
+    const backups = Object.keys(localStorage).filter((key) => key.startsWith(`${KEY}-unreadable-`));
+    expect(backups).toHaveLength(1);
+    expect(JSON.parse(localStorage.getItem(backups[0] ?? '') ?? '')).toEqual({
+      version: 1,
+      conversations: { bad: entry },
+      activeId: null,
+    });
+    expect(Object.keys(stored().conversations)).toHaveLength(3);
+    expect(toast.warning).toHaveBeenCalledTimes(1);
+  });
+
+  it('when storage has no room to keep the bad entries aside, the user is told once and changes still save', () => {
+    localStorage.setItem(KEY, JSON.stringify({ version: 1, conversations: { good, bad: null }, activeId: null }));
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      if (key.startsWith(`${KEY}-unreadable-`)) throw new DOMException('full', 'QuotaExceededError');
+      setItem.call(this, key, value);
+    });
+    const store = createAppStore();
+    const first = store.getState().createConversation('m');
+    store.getState().addMessage(first, user('u2', 'still saved'));
+    store.getState().createConversation('m');
+
+    expect(Object.keys(stored().conversations)).toHaveLength(3);
+    expect(stored().conversations[first]?.messages).toEqual([user('u2', 'still saved')]);
+    expect(toast.warning).toHaveBeenCalledTimes(1);
+    expect(vi.mocked(toast.warning).mock.calls[0]?.[0]).toMatch(/no room to keep them aside/);
+    expect(toast.error).not.toHaveBeenCalled();
+  });
+});
+
 describe('reading afresh', () => {
   it('picks up a change another window wrote', () => {
     const store = createAppStore();

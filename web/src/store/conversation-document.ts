@@ -10,22 +10,23 @@
 // them, never change them in place.
 import type { Conversation, ConversationDocument } from './types';
 import { STORAGE_KEYS, readKey, writeKey } from './local-storage';
-import { reportDocumentSetAside } from './storage-failures';
+import { reportDocumentSetAside, reportSetAsideFailed } from './storage-failures';
+import { validateConversationDocument } from './conversation-check';
+
+export { validateConversationDocument } from './conversation-check';
+export type { ConversationDocumentCheck, RejectedConversation } from './conversation-check';
 
 const KEY = STORAGE_KEYS.conversations;
 
 let lastKnown: { text: string; document: ConversationDocument } | null = null;
-// Text found in storage that is not a readable document; it is copied aside
-// before the next write replaces it.
-let unreadableText: string | null = null;
+// What of the text found in storage cannot be used (all of it, or the
+// malformed conversations); it is copied aside before the next write
+// replaces that text.
+let pendingAside: { found: string; aside: string; whole: boolean } | null = null;
 const messageJson = new WeakMap<object, string>();
 
 export function emptyDocument(): ConversationDocument {
   return { version: 1, conversations: {}, activeId: null };
-}
-
-function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
 
 function parseDocument(text: string): ConversationDocument | null {
@@ -35,12 +36,14 @@ function parseDocument(text: string): ConversationDocument | null {
   } catch {
     return null;
   }
-  if (!isPlainObject(parsed) || parsed.version !== 1 || !isPlainObject(parsed.conversations)) return null;
-  return {
-    version: 1,
-    conversations: parsed.conversations as Record<string, Conversation>,
-    activeId: typeof parsed.activeId === 'string' ? parsed.activeId : null,
-  };
+  const { document, rejected } = validateConversationDocument(parsed);
+  if (document !== null && rejected.length > 0) {
+    const entries = Object.fromEntries(rejected.map(({ key, entry }) => [key, entry]));
+    const aside = JSON.stringify({ version: 1, conversations: entries, activeId: null });
+    pendingAside = { found: text, aside, whole: false };
+    console.warn(`[store] ${rejected.length} malformed saved conversation(s):`, rejected.map((r) => `${r.key}: ${r.reason}`));
+  }
+  return document;
 }
 
 /** A copy of the document whose conversation map the caller may change. */
@@ -54,7 +57,7 @@ export function readConversationStore(): ConversationDocument {
   if (lastKnown !== null && lastKnown.text === text) return copyOf(lastKnown.document);
   const document = parseDocument(text);
   if (document === null) {
-    unreadableText = text;
+    pendingAside = { found: text, aside: text, whole: true };
     return emptyDocument();
   }
   lastKnown = { text, document };
@@ -104,20 +107,27 @@ export function serialiseDocument(document: ConversationDocument): string {
   return pieces.join('');
 }
 
-function setAsideUnreadable(): void {
-  if (unreadableText === null) return;
+// A copy the storage refuses is reported and the write goes on: holding back
+// every later change for it would leave the user unable to save anything.
+function setAsidePending(): void {
+  const pending = pendingAside;
+  if (pending === null) return;
+  pendingAside = null;
   // Only when storage still holds that text: another window may have fixed it.
-  if (readKey(KEY) === unreadableText) {
-    const backupKey = `${KEY}-unreadable-${Date.now()}`;
-    writeKey(backupKey, unreadableText);
-    reportDocumentSetAside(backupKey);
+  if (readKey(KEY) !== pending.found) return;
+  const backupKey = `${KEY}-unreadable-${Date.now()}`;
+  try {
+    writeKey(backupKey, pending.aside);
+  } catch (error) {
+    reportSetAsideFailed(pending.whole, pending.aside.length, error);
+    return;
   }
-  unreadableText = null;
+  reportDocumentSetAside(backupKey, pending.whole);
 }
 
 /** Throws when storage refuses the write; storage then still holds the old text. */
 export function writeConversationStore(document: ConversationDocument): void {
-  setAsideUnreadable();
+  setAsidePending();
   const text = serialiseDocument(document);
   writeKey(KEY, text);
   lastKnown = { text, document: copyOf(document) };
@@ -126,5 +136,5 @@ export function writeConversationStore(document: ConversationDocument): void {
 /** Test hook: forget what was read and written. */
 export function resetConversationCacheForTests(): void {
   lastKnown = null;
-  unreadableText = null;
+  pendingAside = null;
 }

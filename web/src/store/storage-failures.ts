@@ -11,13 +11,23 @@ export function reportWriteFailure(what: string, error: unknown): void {
 
 let setAsideReported = false;
 
-export function reportDocumentSetAside(backupKey: string): void {
-  console.warn(`[store] Unreadable saved conversations kept under "${backupKey}"`);
+function warnOnce(text: string): void {
   if (setAsideReported) return;
   setAsideReported = true;
-  toast.warning(`Saved conversations could not be read; they were kept aside under "${backupKey}"`, {
-    duration: 8000,
-  });
+  toast.warning(text, { duration: 8000 });
+}
+
+/** `whole`: the entire document was unreadable, not only some conversations in it. */
+export function reportDocumentSetAside(backupKey: string, whole: boolean): void {
+  console.warn(`[store] Unreadable saved conversations kept under "${backupKey}"`);
+  const what = whole ? 'Saved conversations' : 'Some saved conversations';
+  warnOnce(`${what} could not be read; they were kept aside under "${backupKey}"`);
+}
+
+export function reportSetAsideFailed(whole: boolean, size: number, error: unknown): void {
+  console.error(`[store] Could not keep ${size} characters of unreadable saved conversations aside`, error);
+  const what = whole ? 'Saved conversations' : 'Some saved conversations';
+  warnOnce(`${what} could not be read, and the browser storage had no room to keep them aside; your changes replace them`);
 }
 
 /** Test hook. */
