@@ -63,7 +63,7 @@ describe('the frame as a plain web page', () => {
     await page.goto(`${live.standin.baseUrl}/`);
     const nav = page.getByRole('navigation');
     const routes: Array<[string, string, string]> = [
-      ['Dashboard', '/dashboard', 'Dashboard'],
+      ['Dashboard', '/dashboard', 'System Overview'],
       ['Data Sources', '/data-sources', 'Data Sources'],
       ['Agents', '/agents', 'Agents'],
       ['Logs', '/logs', 'Logs'],

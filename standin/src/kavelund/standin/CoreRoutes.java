@@ -1,6 +1,5 @@
 package kavelund.standin;
 
-import java.time.Instant;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
@@ -112,20 +111,11 @@ final class CoreRoutes {
     }
 
     static Map<String, Object> energy(State s) {
-        long now = System.currentTimeMillis();
-        List<Object> samples = new ArrayList<>();
-        for (int i = 29; i >= 0; i--) {
-            long t = (now / 2000) * 2000 - i * 2000L;
-            double w = 14.0 + 4.0 * Math.sin((t / 2000) / 3.0);
-            samples.add(Json.obj("timestamp", Instant.ofEpochMilli(t).toString(), "power_w", round(w, 2)));
-        }
         long tokens;
         synchronized (s) {
             tokens = s.promptTokens + s.completionTokens;
         }
-        double joules = tokens * 0.35;
-        return Json.obj("avg_power_w", 14.2, "total_energy_j", round(joules, 1),
-                "energy_per_token_j", 0.35, "cpu_temp_c", 54.5, "gpu_temp_c", 61.0, "samples", samples);
+        return s.energyMeter.read(tokens);
     }
 
     static Map<String, Object> stats(State s) {

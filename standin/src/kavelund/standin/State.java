@@ -22,6 +22,9 @@ public final class State {
     long promptTokens = 48_200;
     long completionTokens = 91_350;
 
+    // Guarded by its own lock: reads take samples.
+    final EnergyMeter energyMeter = new EnergyMeter();
+
     boolean allowInternet = true;
     boolean searchKeyConfigured;
     String searchProvider = "";

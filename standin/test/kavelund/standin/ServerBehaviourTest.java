@@ -26,6 +26,7 @@ public final class ServerBehaviourTest {
             check.run("multipart uploads", () -> multipart(check, p));
             check.run("models and savings state", () -> modelState(check, p));
             check.run("leaderboard merge", () -> leaderboard(check, p));
+            check.run("energy samples", () -> energySamples(check, p));
         }
         check.run("ollama stand-in", () -> ollama(check, args));
         System.exit(check.finish());
@@ -241,6 +242,21 @@ public final class ServerBehaviourTest {
         long matching = rows.stream().filter(r -> "z9".equals(Check.member(r, "anon_id"))).count();
         check.equal(1L, matching, "one row per anon_id");
         check.that(rows.stream().anyMatch(r -> Long.valueOf(5).equals(Check.member(r, "total_calls"))), "row merged");
+    }
+
+    /** Each read takes one power sample, so a chart has two points after two reads; 120 are kept. */
+    @SuppressWarnings("unchecked")
+    static void energySamples(Check check, StandinProcess p) throws Exception {
+        List<Object> first = (List<Object>) Check.member(p.call("GET", "/v1/telemetry/energy").json(), "samples");
+        List<Object> second = (List<Object>) Check.member(p.call("GET", "/v1/telemetry/energy").json(), "samples");
+        check.equal(first.size() + 1, second.size(), "one more sample per read");
+        check.that(!Check.member(first.get(first.size() - 1), "power_w").equals(
+                Check.member(second.get(second.size() - 1), "power_w")), "the power moves between reads");
+        List<Object> last = List.of();
+        for (int i = 0; i < 125; i++) {
+            last = (List<Object>) Check.member(p.call("GET", "/v1/telemetry/energy").json(), "samples");
+        }
+        check.equal(120, last.size(), "samples kept");
     }
 
     static void ollama(Check check, String[] args) throws Exception {

@@ -1,0 +1,38 @@
+// Power and energy of the local inference engine, polled every 5 s.
+import { Activity, Gauge, Hash, Thermometer, Zap } from 'lucide-react';
+import { useAppStore } from '../../store';
+import { CardPlaceholder, CardTitle } from './DashboardCard';
+import { tileFigures } from './energy-figures';
+import { PowerChart } from './PowerChart';
+import { StatTile } from './StatTile';
+import { useEnergyPoll } from './use-energy-poll';
+
+export function EnergyMonitor() {
+  const { energy, counts, points, error } = useEnergyPoll();
+  const savings = useAppStore((s) => s.savings);
+
+  if (error !== undefined || !energy) {
+    return (
+      <section className="hud-panel p-4" data-testid="energy-monitor">
+        <CardTitle icon={Zap} title="Energy Monitoring" iconColor="var(--color-accent)" />
+        <CardPlaceholder text={error ?? 'awaiting telemetry stream…'} />
+      </section>
+    );
+  }
+
+  const tiles = tileFigures(energy, counts, savings);
+  return (
+    <section className="hud-panel p-4" data-testid="energy-monitor">
+      <CardTitle icon={Zap} title="Energy Monitoring" iconColor="var(--color-accent)" />
+      <div className="grid grid-cols-2 gap-2">
+        <StatTile icon={Zap} label="Total Energy" value={tiles.totalEnergy} unit="kJ" />
+        <StatTile icon={Activity} label="Energy / Token" value={tiles.energyPerToken} unit="J" />
+        <StatTile icon={Thermometer} label="Avg Power" value={tiles.avgPower} unit="W" />
+        <StatTile icon={Hash} label="Total Requests" value={tiles.totalRequests} />
+        <StatTile icon={Gauge} label="Thermal" value={tiles.thermal} />
+        <StatTile icon={Hash} label="Tokens Processed" value={tiles.tokensProcessed} />
+      </div>
+      {points.length > 1 && <PowerChart points={points} />}
+    </section>
+  );
+}

@@ -1,0 +1,76 @@
+import { describe, expect, it } from 'vitest';
+import type { EnergyTelemetry } from '../../lib/records';
+import { cloudComparisonRows } from './cost-figures';
+import { applyEnergyRound, EMPTY_ENERGY_VIEW, thermalLabel, tileFigures } from './energy-figures';
+import { estimatedSize } from './storage-figures';
+
+describe('thermal label', () => {
+  it.each([
+    [49.9, 'Cool'],
+    [50, 'Warm'],
+    [149.9, 'Warm'],
+    [150, 'Hot'],
+    [undefined, 'Cool'],
+  ])('%s W -> %s', (watts, label) => {
+    expect(thermalLabel(watts)).toBe(label);
+  });
+});
+
+describe('storage size estimate', () => {
+  it.each([
+    [100, 1000, '15.0 MB'],
+    [0, 0, '0.0 MB'],
+    [24, 57, '1.8 MB'],
+    [1, 4, '0.1 MB'],
+  ])('%i memories and %i traces -> %s', (total_memories, total_traces, text) => {
+    expect(estimatedSize({ total_memories, total_traces })).toBe(text);
+  });
+});
+
+describe('cost comparison', () => {
+  it('prices the prompt and completion tokens per row and shows a saving only above the local cost', () => {
+    const totals = { total_prompt_tokens: 1_000_000, total_completion_tokens: 200_000 };
+    expect(cloudComparisonRows({ ...totals, local_cost: 0.5 })).toEqual([
+      { name: 'GPT-5.3', cost: '$4.0000', saved: '$3.5000' },
+      { name: 'Claude Opus 4.6', cost: '$10.0000', saved: '$9.5000' },
+      { name: 'Gemini 3.1 Pro', cost: '$4.4000', saved: '$3.9000' },
+    ]);
+    expect(cloudComparisonRows({ ...totals, local_cost: 4 })[0]).toEqual({ name: 'GPT-5.3', cost: '$4.0000' });
+  });
+});
+
+describe('energy card', () => {
+  const energy = (samples: unknown) =>
+    ({ avg_power_w: 12, total_energy_j: 2500, energy_per_token_j: 0.35, samples }) as unknown as EnergyTelemetry;
+  const sample = (power_w: number) => ({ timestamp: 1_765_000_000_000, power_w });
+
+  it('replaces the chart with a list of samples, keeps it without one, and flags samples that are no list', () => {
+    const drawn = applyEnergyRound(EMPTY_ENERGY_VIEW, energy([sample(12.34), sample(15.06)]), undefined);
+    expect(drawn.points.map((p) => p.power)).toEqual([12.3, 15.1]);
+    expect(applyEnergyRound(drawn, energy(undefined), undefined).points).toBe(drawn.points);
+    const broken = applyEnergyRound(drawn, energy('nope'), undefined);
+    expect(broken.error).toBe('Cannot connect to server');
+    expect(applyEnergyRound(broken, energy([]), undefined).error).toBeUndefined();
+  });
+
+  it('keeps what it held when a request failed', () => {
+    const held = applyEnergyRound(EMPTY_ENERGY_VIEW, energy([sample(1)]), { total_requests: 3, total_tokens: 9 });
+    expect(applyEnergyRound(held, undefined, undefined)).toBe(held);
+  });
+
+  it('takes the savings totals over the counts, a 0 included', () => {
+    const counts = { total_requests: 40, total_tokens: 1_234_567 };
+    expect(tileFigures(energy([]), counts, { total_calls: 0, total_tokens: 999 })).toMatchObject({
+      totalRequests: '0',
+      tokensProcessed: '999',
+    });
+    expect(tileFigures(energy([]), counts, null)).toMatchObject({ totalRequests: '40', tokensProcessed: '1.2M' });
+    expect(tileFigures(energy([]), undefined, null)).toMatchObject({
+      totalEnergy: '2.5',
+      energyPerToken: '0.350',
+      avgPower: '12.0',
+      totalRequests: '0',
+      tokensProcessed: '0',
+    });
+  });
+});

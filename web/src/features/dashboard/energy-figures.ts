@@ -1,0 +1,91 @@
+// What the energy card makes of the server's telemetry answers.
+import type { EnergySample, EnergyTelemetry, SavingsSummary, TelemetryStats } from '../../lib/records';
+import { formatCount } from '../chat/cloud-prices';
+
+/** A missing or non-numeric figure counts as 0. */
+export function figure(value: unknown): number {
+  return typeof value === 'number' && Number.isFinite(value) ? value : 0;
+}
+
+export type ThermalLabel = 'Cool' | 'Warm' | 'Hot';
+
+/** From the average power alone; the temperatures play no part. */
+export function thermalLabel(avgPowerW: unknown): ThermalLabel {
+  const watts = figure(avgPowerW);
+  if (watts < 50) return 'Cool';
+  if (watts < 150) return 'Warm';
+  return 'Hot';
+}
+
+export interface ChartPoint {
+  /** Local time of day of the sample. */
+  time: string;
+  /** Watts, one decimal. */
+  power: number;
+}
+
+export function chartPoint(sample: EnergySample): ChartPoint {
+  return {
+    time: new Date(sample.timestamp).toLocaleTimeString('en-US'),
+    power: Math.round(figure(sample.power_w) * 10) / 10,
+  };
+}
+
+export interface EnergyView {
+  energy?: EnergyTelemetry;
+  counts?: TelemetryStats;
+  points: ChartPoint[];
+  error?: string;
+}
+
+export const EMPTY_ENERGY_VIEW: EnergyView = { points: [] };
+
+/**
+ * One poll round's outcome; a request that failed brings nothing and leaves
+ * what is shown. Samples replace the chart when they come as a list.
+ */
+export function applyEnergyRound(
+  view: EnergyView,
+  energy: EnergyTelemetry | undefined,
+  counts: TelemetryStats | undefined,
+): EnergyView {
+  let next = counts ? { ...view, counts } : view;
+  if (energy) {
+    const samples: unknown = (energy as { samples?: unknown }).samples;
+    if (samples === undefined || samples === null) {
+      next = { ...next, energy, error: undefined };
+    } else if (Array.isArray(samples)) {
+      next = { ...next, energy, points: (samples as EnergySample[]).map(chartPoint), error: undefined };
+    } else {
+      next = { ...next, error: 'Cannot connect to server' };
+    }
+  }
+  return next;
+}
+
+export interface TileFigures {
+  totalEnergy: string;
+  energyPerToken: string;
+  avgPower: string;
+  totalRequests: string;
+  thermal: ThermalLabel;
+  tokensProcessed: string;
+}
+
+/** The savings totals win over the telemetry counts; only a missing value falls through. */
+export function tileFigures(
+  energy: EnergyTelemetry,
+  counts: TelemetryStats | undefined,
+  savings: Partial<SavingsSummary> | null | undefined,
+): TileFigures {
+  const requests = savings?.total_calls ?? counts?.total_requests ?? 0;
+  const tokens = savings?.total_tokens ?? counts?.total_tokens ?? 0;
+  return {
+    totalEnergy: (figure(energy.total_energy_j) / 1000).toFixed(1),
+    energyPerToken: figure(energy.energy_per_token_j).toFixed(3),
+    avgPower: figure(energy.avg_power_w).toFixed(1),
+    totalRequests: String(requests),
+    thermal: thermalLabel(energy.avg_power_w),
+    tokensProcessed: formatCount(figure(tokens)),
+  };
+}

@@ -1,0 +1,35 @@
+// The request traces, asked once when the dashboard opens. They come from the
+// API base like every other request: inside the desktop the page's own origin
+// serves only the built-in assets.
+import { useEffect, useState } from 'react';
+import { resolveApiBase } from '../../lib/api';
+import type { TraceRecord } from '../../lib/records';
+
+export const TRACE_LIMIT = 50;
+
+export interface TraceList {
+  traces: TraceRecord[];
+  error?: string;
+}
+
+export function useTraceList(): TraceList {
+  const [list, setList] = useState<TraceList>({ traces: [] });
+  useEffect(() => {
+    const cancel = new AbortController();
+    const load = async (): Promise<TraceList> => {
+      try {
+        const response = await fetch(`${resolveApiBase()}/v1/traces?limit=${TRACE_LIMIT}`, { signal: cancel.signal });
+        if (!response.ok) return { traces: [], error: 'Cannot load traces' };
+        const body = (await response.json()) as { traces?: unknown };
+        return { traces: Array.isArray(body?.traces) ? (body.traces as TraceRecord[]) : [] };
+      } catch {
+        return { traces: [], error: 'Cannot load traces' };
+      }
+    };
+    void load().then((next) => {
+      if (!cancel.signal.aborted) setList(next);
+    });
+    return () => cancel.abort();
+  }, []);
+  return list;
+}
