@@ -1,5 +1,6 @@
 // One agent's stored traces and memories, each as a table under an agent bar.
 import type { ReactNode } from 'react';
+import type { AgentMemoryEntry, AgentTrace } from '../../lib/records';
 import { useAgentMemory, useAgentTraces } from './use-agent-storage';
 
 interface AgentTabProps {
@@ -11,21 +12,28 @@ function localDateTime(value: unknown): string {
   return new Date(value as string).toLocaleString('en-US');
 }
 
-interface AgentSectionProps extends AgentTabProps {
+interface Column<T> {
+  header: string;
+  cell: (row: T) => ReactNode;
+  className?: string;
+}
+
+interface AgentSectionProps<T> extends AgentTabProps {
   buttonText: string;
   onLoad: () => void;
   error: string | null;
   loading: boolean;
   loadingText: string;
-  count: number;
+  rows: T[];
+  rowKey: (row: T) => string;
+  columns: Array<Column<T>>;
   emptyText: string;
   tableClass: string;
   noun: string;
-  children: ReactNode;
 }
 
-function AgentSection(props: AgentSectionProps) {
-  const { agent, onAgentChange, buttonText, onLoad, error, loading, count } = props;
+function AgentSection<T>(props: AgentSectionProps<T>) {
+  const { agent, onAgentChange, onLoad, error, loading, rows } = props;
   return (
     <div className="agent-section">
       <div className="agent-selector">
@@ -41,24 +49,61 @@ function AgentSection(props: AgentSectionProps) {
           }}
         />
         <button type="button" onClick={onLoad}>
-          {buttonText}
+          {props.buttonText}
         </button>
       </div>
       {error && <div className="storage-error">⚠️ {error}</div>}
       {loading && <div className="storage-loading">{props.loadingText}</div>}
       {/* A failed request is not an empty list. */}
-      {!loading && !error && count === 0 && <div className="storage-empty">{props.emptyText}</div>}
-      {count > 0 && (
+      {!loading && !error && rows.length === 0 && <div className="storage-empty">{props.emptyText}</div>}
+      {rows.length > 0 && (
         <>
-          <div className={props.tableClass}>{props.children}</div>
+          <div className={props.tableClass}>
+            <table>
+              <thead>
+                <tr>
+                  {props.columns.map((column) => (
+                    <th key={column.header}>{column.header}</th>
+                  ))}
+                </tr>
+              </thead>
+              <tbody>
+                {rows.map((row) => (
+                  <tr key={props.rowKey(row)}>
+                    {props.columns.map((column) => (
+                      <td key={column.header} className={column.className}>
+                        {column.cell(row)}
+                      </td>
+                    ))}
+                  </tr>
+                ))}
+              </tbody>
+            </table>
+          </div>
           <div className="table-footer">
-            Showing {count} {props.noun}
+            Showing {rows.length} {props.noun}
           </div>
         </>
       )}
     </div>
   );
 }
+
+const TRACE_COLUMNS: Array<Column<AgentTrace>> = [
+  { header: 'ID', cell: (trace) => trace.id },
+  { header: 'Agent', cell: (trace) => trace.agent },
+  { header: 'Duration (ms)', cell: (trace) => trace.duration_ms },
+  { header: 'Timestamp', cell: (trace) => localDateTime(trace.timestamp) },
+  { header: 'Compressed', cell: (trace) => (trace.is_compressed ? '✅' : '❌') },
+];
+
+const MEMORY_COLUMNS: Array<Column<AgentMemoryEntry>> = [
+  { header: 'ID', cell: (memory) => memory.id },
+  { header: 'Agent', cell: (memory) => memory.agent },
+  { header: 'Summary', cell: (memory) => memory.summary || '(no summary)', className: 'memory-summary' },
+  { header: 'Timestamp', cell: (memory) => localDateTime(memory.timestamp) },
+  { header: 'Status', cell: (memory) => (memory.is_archived ? '📦 Archived' : '✅ Active') },
+];
 
 export function AgentTracesTab({ agent, onAgentChange }: AgentTabProps) {
   const { traces, loading, error, refetch } = useAgentTraces(agent);
@@ -71,34 +116,13 @@ export function AgentTracesTab({ agent, onAgentChange }: AgentTabProps) {
       error={error}
       loading={loading}
       loadingText="Loading traces..."
-      count={traces.length}
+      rows={traces}
+      rowKey={(trace) => trace.id}
+      columns={TRACE_COLUMNS}
       emptyText="No traces found for this agent"
       tableClass="traces-table"
       noun="traces"
-    >
-      <table>
-        <thead>
-          <tr>
-            <th>ID</th>
-            <th>Agent</th>
-            <th>Duration (ms)</th>
-            <th>Timestamp</th>
-            <th>Compressed</th>
-          </tr>
-        </thead>
-        <tbody>
-          {traces.map((trace) => (
-            <tr key={trace.id}>
-              <td>{trace.id}</td>
-              <td>{trace.agent}</td>
-              <td>{trace.duration_ms}</td>
-              <td>{localDateTime(trace.timestamp)}</td>
-              <td>{trace.is_compressed ? '✅' : '❌'}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </AgentSection>
+    />
   );
 }
 
@@ -113,33 +137,12 @@ export function AgentMemoryTab({ agent, onAgentChange }: AgentTabProps) {
       error={error}
       loading={loading}
       loadingText="Loading memory..."
-      count={memories.length}
+      rows={memories}
+      rowKey={(memory) => memory.id}
+      columns={MEMORY_COLUMNS}
       emptyText="No memories found for this agent"
       tableClass="memories-table"
       noun="memories"
-    >
-      <table>
-        <thead>
-          <tr>
-            <th>ID</th>
-            <th>Agent</th>
-            <th>Summary</th>
-            <th>Timestamp</th>
-            <th>Status</th>
-          </tr>
-        </thead>
-        <tbody>
-          {memories.map((memory) => (
-            <tr key={memory.id}>
-              <td>{memory.id}</td>
-              <td>{memory.agent}</td>
-              <td className="memory-summary">{memory.summary || '(no summary)'}</td>
-              <td>{localDateTime(memory.timestamp)}</td>
-              <td>{memory.is_archived ? '📦 Archived' : '✅ Active'}</td>
-            </tr>
-          ))}
-        </tbody>
-      </table>
-    </AgentSection>
+    />
   );
 }
