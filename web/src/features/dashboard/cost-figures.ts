@@ -1,6 +1,6 @@
 // The cost card's rows: what the same token counts would have cost in the cloud.
 import type { SavingsSummary } from '../../lib/records';
-import { cloudCost, cloudPriceTable } from '../chat/cloud-prices';
+import { cloudCost, cloudPriceTable } from '../chat/page/cloud-prices';
 import { figure } from './energy-figures';
 
 export interface CloudComparisonRow {

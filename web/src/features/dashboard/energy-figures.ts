@@ -1,6 +1,6 @@
 // What the energy card makes of the server's telemetry answers.
 import type { EnergySample, EnergyTelemetry, SavingsSummary, TelemetryStats } from '../../lib/records';
-import { formatCount } from '../chat/cloud-prices';
+import { formatCount } from '../chat/page/cloud-prices';
 
 /** A missing or non-numeric figure counts as 0. */
 export function figure(value: unknown): number {
