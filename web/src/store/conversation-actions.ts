@@ -51,7 +51,8 @@ export function conversationActions(set: SetState<AppState>, get: () => AppState
     conversationId: string,
     change: (conversation: Conversation) => Conversation | null,
     resort: boolean,
-  ): void => {
+  ): boolean => {
+    let changed = false;
     guardedWrite('the conversation', () => {
       const document = readConversationStore();
       const current = document.conversations[conversationId];
@@ -64,7 +65,9 @@ export function conversationActions(set: SetState<AppState>, get: () => AppState
         ...(resort ? { conversations: sortConversations(document) } : {}),
         ...shownMessages(conversationId, next),
       });
+      changed = true;
     });
+    return changed;
   };
 
   return {
@@ -117,7 +120,7 @@ export function conversationActions(set: SetState<AppState>, get: () => AppState
     },
 
     addMessage(conversationId, message) {
-      replaceConversation(
+      return replaceConversation(
         conversationId,
         (conversation) => ({
           ...conversation,

@@ -166,7 +166,8 @@ export interface AppActions {
   createConversation(model?: string): string;
   selectConversation(id: string): void;
   deleteConversation(id: string): void;
-  addMessage(conversationId: string, message: ChatMessage): void;
+  /** Answers whether the message was stored (false: storage refused it, or no such conversation). */
+  addMessage(conversationId: string, message: ChatMessage): boolean;
   updateLastAssistant(
     conversationId: string,
     content: string,

@@ -1,6 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { toast } from 'sonner';
 import { IDLE_STREAM_STATE, useAppStore } from '../../../store';
+import { STORAGE_WRITE_FAILED_TEXT } from '../../../store/storage-failures';
 import { InputArea } from './InputArea';
 import { stopCurrentSend } from '../streams/send-session';
 import { installFakeServer, jsonResponse, settle } from '../shared/test-support/fake-server';
@@ -97,6 +99,29 @@ describe('InputArea', () => {
       await settle();
     });
     expect(useAppStore.getState().messages.map((m) => m.content)).toEqual(['plan', 'Coordination complete']);
+  });
+
+  it.each([
+    ['no conversation can be created', false],
+    ['the open conversation cannot take the message', true],
+  ])('refuses the send and keeps the text when %s (storage full)', async (_name, conversationOpen) => {
+    if (conversationOpen) useAppStore.getState().createConversation('m');
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const shown = vi.spyOn(toast, 'error');
+    render(<InputArea />);
+    await act(settle);
+    fireEvent.change(box(), { target: { value: 'my question' } });
+    await act(async () => {
+      fireEvent.keyDown(box(), { key: 'Enter' });
+      await settle();
+    });
+    expect(box().value).toBe('my question');
+    expect(useAppStore.getState().streamState.isStreaming).toBe(false);
+    expect(server.requests.filter((r) => r.method === 'POST')).toEqual([]);
+    expect(shown.mock.calls).toEqual([[STORAGE_WRITE_FAILED_TEXT, { id: 'storage-write-failed' }]]);
   });
 
   it('ends a chat reply like Stop when the model changes', async () => {

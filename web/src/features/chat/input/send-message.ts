@@ -29,7 +29,8 @@ function targetConversation(mode: SendMode): string {
 
 /**
  * Starts a send. Answers null when nothing was sent (blank text, a send still
- * streaming, no model), so the caller keeps its text; else the running send.
+ * streaming, no model, storage refusing the message), so the caller keeps its
+ * text; else the running send.
  */
 export function sendMessage(rawText: string, coordinator: boolean): Promise<void> | null {
   const text = rawText.trim();
@@ -41,17 +42,22 @@ export function sendMessage(rawText: string, coordinator: boolean): Promise<void
   }
   const mode = modeOf(coordinator);
   const conversationId = targetConversation(mode);
+  // A message storage refused is not sent: its words stay in the input, and
+  // the store has already told the user why.
+  if (conversationId === '') return null;
   const context = coordinatorContext(useAppStore.getState().messages);
   const store = useAppStore.getState();
-  store.addMessage(conversationId, { id: generateId(), role: 'user', content: text, timestamp: Date.now() });
+  const question = { id: generateId(), role: 'user' as const, content: text, timestamp: Date.now() };
+  if (!store.addMessage(conversationId, question)) return null;
   const replyId = generateId();
-  store.addMessage(conversationId, {
+  const placeholder = store.addMessage(conversationId, {
     id: replyId,
     role: 'assistant',
     content: '',
     timestamp: Date.now(),
     ...(mode === 'chat' ? {} : { isResearch: mode === 'research' }),
   });
+  if (!placeholder) return null;
   const send = new SendSession(mode, conversationId, replyId, text, state.selectedModel);
   return run(send, context);
 }
