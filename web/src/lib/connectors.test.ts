@@ -13,6 +13,7 @@ import {
   startSync,
 } from './connectors';
 import { startRecordingServer, storeSettings, type RecordingServer } from '../test/recording-server';
+import { installFakeBridge } from '../test/fake-bridge';
 
 let server: RecordingServer;
 beforeAll(async () => {
@@ -87,6 +88,11 @@ describe('connectBody', () => {
   ];
   it.each(cases)('%s', (_name, credentials, body) => {
     expect(connectBody(credentials)).toEqual(body);
+  });
+
+  it('sends its members in a fixed order, whatever order the form gave them in', () => {
+    expect(JSON.stringify(connectBody({ clientSecret: 's', clientId: 'c' }))).toBe('{"clientId":"c","clientSecret":"s"}');
+    expect(JSON.stringify(connectBody({ password: 'p', email: 'e' }))).toBe('{"email":"e","password":"p"}');
   });
 });
 
@@ -165,6 +171,42 @@ describe('startOAuthFlow', () => {
     const pollsAtAbort = polls;
     await vi.advanceTimersByTimeAsync(20_000);
     expect(polls).toBe(pollsAtAbort);
+  });
+
+  it("in the desktop window hands the address to the shell's opener and keeps polling", async () => {
+    storeSettings({ apiUrl: 'http://api.test' });
+    const bridge = installFakeBridge({ 'plugin:shell|open': () => null });
+    try {
+      connectedAfterPolls = 2;
+      const flow = startOAuthFlow('gdrive', '/v1/connectors/gdrive/oauth/start');
+      // The shell binding loads as its own chunk first.
+      await vi.waitFor(() => expect(bridge.calls).toHaveLength(1));
+      await vi.advanceTimersByTimeAsync(4000);
+      await expect(flow).resolves.toBeUndefined();
+      expect(window.open).not.toHaveBeenCalled();
+      expect(bridge.calls).toEqual([
+        { name: 'plugin:shell|open', args: { path: 'http://api.test/v1/connectors/gdrive/oauth/start' } },
+      ]);
+      expect(polls).toBe(2);
+    } finally {
+      bridge.remove();
+    }
+  });
+
+  it('fails with the opener\'s text when the shell cannot open the address, without polling', async () => {
+    const bridge = installFakeBridge({
+      'plugin:shell|open': () => {
+        throw new Error('Failed to open URL: no handler');
+      },
+    });
+    try {
+      const flow = startOAuthFlow('gdrive', '/start');
+      await expect(flow).rejects.toBe('Failed to open URL: no handler');
+      await vi.advanceTimersByTimeAsync(10_000);
+      expect(polls).toBe(0);
+    } finally {
+      bridge.remove();
+    }
   });
 
   it('reports a window that could not open at once', async () => {

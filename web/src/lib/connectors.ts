@@ -2,7 +2,8 @@
 // server's data-source connectors. Connector ids are encoded as path
 // segments and appear unchanged in failure texts.
 import type { ConnectorState, SyncStatus } from './records';
-import { apiFetch, resolveApiBase, statusError } from './api/core';
+import { apiFetch, isDesktopShell, resolveApiBase, statusError } from './api/core';
+import { openWithShell } from './plugins';
 
 export const OAUTH_TIMEOUT_TEXT = 'Authorization timed out — please try again.';
 export const SIGN_IN_WINDOW_BLOCKED_TEXT = 'The sign-in window could not be opened — allow pop-ups and try again.';
@@ -103,16 +104,30 @@ export interface OAuthFlowOptions {
 }
 
 /**
- * Opens the provider's sign-in window and waits until the connector reports
+ * The consent page: in a plain browser a 600 x 700 window; in the desktop
+ * window the user's own browser through the shell's URL opener, because the
+ * web view opens no new windows and providers refuse sign-in inside embedded
+ * views (and the user should see the address bar there).
+ */
+function openSignInPage(url: string): Promise<void> {
+  if (isDesktopShell()) return openWithShell(url);
+  const opened = window.open(url, '_blank', 'width=600,height=700');
+  return opened ? Promise.resolve() : Promise.reject(new Error(SIGN_IN_WINDOW_BLOCKED_TEXT));
+}
+
+/**
+ * Opens the provider's sign-in page and waits until the connector reports
  * `connected`, polling every 2 s for at most 180 s. Poll failures (a server
- * restarting) are passed over. The window is left for the user to close.
+ * restarting) are passed over. The page is left for the user to close.
  */
 export function startOAuthFlow(id: string, oauthStart?: string | null, options: OAuthFlowOptions = {}): Promise<void> {
   const { signal } = options;
   if (signal?.aborted) return Promise.reject(signal.reason);
-  const opened = window.open(oauthStartUrl(id, oauthStart), '_blank', 'width=600,height=700');
-  if (!opened) return Promise.reject(new Error(SIGN_IN_WINDOW_BLOCKED_TEXT));
+  return openSignInPage(oauthStartUrl(id, oauthStart)).then(() => waitUntilConnected(id, signal));
+}
 
+function waitUntilConnected(id: string, signal: AbortSignal | undefined): Promise<void> {
+  if (signal?.aborted) return Promise.reject(signal.reason);
   return new Promise<void>((resolve, reject) => {
     const polls = new AbortController();
     let settled = false;

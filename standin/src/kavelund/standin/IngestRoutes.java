@@ -1,5 +1,6 @@
 package kavelund.standin;
 
+import java.time.Instant;
 import java.util.List;
 import java.util.Map;
 
@@ -21,7 +22,7 @@ final class IngestRoutes {
         Object title = body.get("title");
         if (title != null && !(title instanceof String)) return Reply.detail(422, "title must be a text");
         long chunks = chunksOf(content.length());
-        record(s, chunks);
+        record(s, chunks, 1);
         return Reply.json(Json.obj("chunks_added", chunks, "title", title == null ? "" : title));
     }
 
@@ -36,7 +37,7 @@ final class IngestRoutes {
             chunks += chunksOf(p.data().length);
         }
         if (files == 0) return Reply.detail(422, "No files provided (form part \"files\")");
-        record(s, chunks);
+        record(s, chunks, files);
         return Reply.json(Json.obj("chunks_added", chunks, "files", files));
     }
 
@@ -44,10 +45,16 @@ final class IngestRoutes {
         return Math.max(1, (length + CHUNK_CHARS - 1) / CHUNK_CHARS);
     }
 
-    private static void record(State s, long chunks) {
+    private static void record(State s, long chunks, int documents) {
         synchronized (s) {
+            // Once something was added, the upload source holds data: it lists as
+            // connected and its sync state counts the documents added.
             Connectors.Connector upload = s.connectors.get("upload");
+            upload.connected = true;
             upload.chunks += chunks;
+            upload.itemsSynced += documents;
+            upload.itemsTotal = upload.itemsSynced;
+            upload.lastSync = Instant.now().toString();
         }
     }
 }

@@ -204,6 +204,9 @@ public final class ServerBehaviourTest {
         HttpCall.Response r = HttpCall.send(p.port, "POST", "/v1/connectors/upload/ingest/files", type, two);
         check.equal(200, r.status, "files ingest");
         check.equal(4L, Check.member(r.json(), "chunks_added"), "chunks of 1200 + 3 characters");
+        check.equal(true, Check.member(p.call("GET", "/v1/connectors/upload").json(), "connected"), "upload lists as connected");
+        check.that(((Number) Check.member(p.call("GET", "/v1/connectors/upload/sync").json(), "items_synced")).longValue() >= 2,
+                "upload's sync state counts the two files");
         String audio = "--" + b + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"recording.webm\"\r\n"
                 + "Content-Type: audio/webm\r\n\r\nWEBMDATA\r\n--" + b + "--\r\n";
         r = HttpCall.send(p.port, "POST", "/v1/speech/transcribe", type, audio);

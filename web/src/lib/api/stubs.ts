@@ -32,6 +32,9 @@ export function searchMemory(_query: string, _options?: Record<string, unknown>)
   return Promise.resolve([]);
 }
 
+/** The server keeps no stored text yet: `storeMemory` succeeds and keeps nothing. */
+export const storeMemoryAvailable = false;
+
 export function storeMemory(_text: string, _options?: Record<string, unknown>): Promise<void> {
   return Promise.resolve();
 }

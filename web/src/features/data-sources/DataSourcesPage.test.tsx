@@ -1,0 +1,82 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { useAppStore } from '../../store';
+import { DataSourcesPage } from './DataSourcesPage';
+
+let server: RecordingServer;
+beforeAll(async () => {
+  server = await startRecordingServer();
+});
+afterAll(() => server.close());
+beforeEach(() => {
+  server.requests.length = 0;
+  server.routes.clear();
+  storeSettings({ apiUrl: server.origin });
+  useAppStore.getState().setCachedConnectors([]);
+  server.route('GET /v1/connectors', { json: { connectors: [] } });
+  server.route('GET /v1/managed-agents/a1/channels', { json: { bindings: [] } });
+});
+afterEach(cleanup);
+
+const switchTab = (detail: unknown) => window.dispatchEvent(new CustomEvent('switch-tab', { detail }));
+const posts = () => server.requests.filter((r) => r.method === 'POST' && r.url === '/v1/managed-agents');
+
+describe('tab requests', () => {
+  it('a request sent before the page mounted selects its tab', async () => {
+    server.route('GET /v1/managed-agents', { json: { agents: [] } });
+    server.route('POST /v1/managed-agents', { json: { id: 'a1', status: 'active' } });
+    switchTab('memory');
+    render(<DataSourcesPage />);
+    expect(screen.getByRole('tab', { name: 'Memory' })).toHaveAttribute('aria-selected', 'true');
+    act(() => switchTab('nonsense'));
+    expect(screen.getByRole('tab', { name: 'Memory' })).toHaveAttribute('aria-selected', 'true');
+    act(() => switchTab('sources'));
+    expect(screen.getByRole('tab', { name: 'Data Sources' })).toHaveAttribute('aria-selected', 'true');
+  });
+});
+
+describe('the assistant agent', () => {
+  it('creates exactly one agent on a server without agents, however often the tab is switched', async () => {
+    server.route('GET /v1/managed-agents', { json: { agents: [] } });
+    server.route('POST /v1/managed-agents', () => ({ json: { id: 'a1', status: 'active', name: 'My Assistant' } }));
+    render(<DataSourcesPage />);
+    act(() => switchTab('messaging'));
+    act(() => switchTab('memory'));
+    act(() => switchTab('messaging'));
+    await screen.findByText('iMessage + SMS (SendBlue)');
+    expect(posts()).toHaveLength(1);
+    expect(JSON.parse(posts()[0]?.body ?? '')).toEqual({ name: 'My Assistant', template_id: 'personal_deep_research' });
+  });
+
+  it('creates nothing when the agent list could not be read, and says so', async () => {
+    server.route('GET /v1/managed-agents', { status: 500, text: 'down' });
+    render(<DataSourcesPage />);
+    act(() => switchTab('messaging'));
+    await screen.findByText(/Could not set up your assistant/);
+    expect(posts()).toHaveLength(0);
+  });
+
+  it('does not repeat a failed creation on its own', async () => {
+    server.route('GET /v1/managed-agents', { json: { agents: [] } });
+    server.route('POST /v1/managed-agents', { status: 500, text: 'down' });
+    render(<DataSourcesPage />);
+    act(() => switchTab('messaging'));
+    await screen.findByText(/Could not set up your assistant/);
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    expect(posts()).toHaveLength(1);
+  });
+});
+
+describe('memory tab', () => {
+  it('says storing is not available instead of reporting a success', async () => {
+    server.route('GET /v1/managed-agents', { json: { agents: [] } });
+    render(<DataSourcesPage />);
+    act(() => switchTab('memory'));
+    const area = screen.getByPlaceholderText('Paste or type content here...');
+    fireEvent.change(area, { target: { value: 'remember this' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Store' }));
+    expect(await screen.findByRole('alert')).toHaveTextContent('not available');
+    expect(screen.queryByText('Stored successfully')).toBeNull();
+  });
+});
