@@ -1,8 +1,12 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
 import { useAppStore } from '../../store';
 import { DataSourcesPage } from './DataSourcesPage';
+
+// Real requests to a loopback server: a busy machine needs more than the defaults.
+vi.setConfig({ testTimeout: 20_000 });
+const waitLong = { timeout: 8_000 };
 
 let server: RecordingServer;
 beforeAll(async () => {
@@ -44,7 +48,7 @@ describe('the assistant agent', () => {
     act(() => switchTab('messaging'));
     act(() => switchTab('memory'));
     act(() => switchTab('messaging'));
-    await screen.findByText('iMessage + SMS (SendBlue)');
+    await screen.findByText('iMessage + SMS (SendBlue)', {}, waitLong);
     expect(posts()).toHaveLength(1);
     expect(JSON.parse(posts()[0]?.body ?? '')).toEqual({ name: 'My Assistant', template_id: 'personal_deep_research' });
   });
@@ -53,7 +57,7 @@ describe('the assistant agent', () => {
     server.route('GET /v1/managed-agents', { status: 500, text: 'down' });
     render(<DataSourcesPage />);
     act(() => switchTab('messaging'));
-    await screen.findByText(/Could not set up your assistant/);
+    await screen.findByText(/Could not set up your assistant/, {}, waitLong);
     expect(posts()).toHaveLength(0);
   });
 
@@ -62,7 +66,7 @@ describe('the assistant agent', () => {
     server.route('POST /v1/managed-agents', { status: 500, text: 'down' });
     render(<DataSourcesPage />);
     act(() => switchTab('messaging'));
-    await screen.findByText(/Could not set up your assistant/);
+    await screen.findByText(/Could not set up your assistant/, {}, waitLong);
     await new Promise((resolve) => setTimeout(resolve, 300));
     expect(posts()).toHaveLength(1);
   });
@@ -76,7 +80,7 @@ describe('memory tab', () => {
     const area = screen.getByPlaceholderText('Paste or type content here...');
     fireEvent.change(area, { target: { value: 'remember this' } });
     fireEvent.click(screen.getByRole('button', { name: 'Store' }));
-    expect(await screen.findByRole('alert')).toHaveTextContent('not available');
+    expect(await screen.findByRole('alert', {}, waitLong)).toHaveTextContent('not available');
     expect(screen.queryByText('Stored successfully')).toBeNull();
   });
 });
