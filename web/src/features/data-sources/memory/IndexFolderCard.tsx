@@ -2,16 +2,16 @@
 // opens the system's folder chooser.
 import { useState } from 'react';
 import { FolderOpen, Loader2 } from 'lucide-react';
-import { indexFolder, isDesktopShell, messageOf } from '../../../lib/api';
+import { indexFolder, isDesktopShell } from '../../../lib/api';
 import { inputClass, primaryButtonClass, secondaryButtonClass, secondaryText } from '../classes';
-import { MemoryCard, OutcomeLine, type Outcome } from './MemoryCards';
+import { useCardAction } from '../use-card-action';
+import { MemoryCard, OutcomeLine } from './MemoryCards';
 import { plural } from './memory-format';
 import { pickFolder } from './pick-folder';
 
 export function IndexFolderCard({ onIndexed }: { onIndexed(): void }) {
   const [path, setPath] = useState('');
-  const [running, setRunning] = useState(false);
-  const [outcome, setOutcome] = useState<Outcome | null>(null);
+  const { running, outcome, run: runAction } = useCardAction();
 
   const browse = (): void => {
     void pickFolder().then((chosen) => {
@@ -19,20 +19,15 @@ export function IndexFolderCard({ onIndexed }: { onIndexed(): void }) {
     });
   };
 
-  const run = (): void => {
-    setRunning(true);
-    setOutcome(null);
-    indexFolder(path.trim())
-      .then(
-        (answer) => {
-          setOutcome({ ok: true, text: `Indexed ${plural(answer.chunks_indexed, 'chunk')}` });
-          setPath('');
-          onIndexed();
-        },
-        (error: unknown) => setOutcome({ ok: false, text: messageOf(error) || 'Indexing failed' }),
-      )
-      .finally(() => setRunning(false));
-  };
+  const run = (): void =>
+    runAction(
+      () => indexFolder(path.trim()).then((answer) => `Indexed ${plural(answer.chunks_indexed, 'chunk')}`),
+      'Indexing failed',
+      () => {
+        setPath('');
+        onIndexed();
+      },
+    );
 
   return (
     <MemoryCard icon={FolderOpen} title="Index Folder">

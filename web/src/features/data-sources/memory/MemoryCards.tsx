@@ -2,6 +2,7 @@
 import type { ReactNode } from 'react';
 import type { LucideIcon } from 'lucide-react';
 import { cardClass, errorText, successText } from '../classes';
+import type { Outcome } from '../use-card-action';
 
 export function MemoryCard({ icon: Icon, title, children, accentLine }: { icon: LucideIcon; title: string; children: ReactNode; accentLine?: boolean }) {
   return (
@@ -20,11 +21,6 @@ export function MemoryCard({ icon: Icon, title, children, accentLine }: { icon: 
       {children}
     </section>
   );
-}
-
-export interface Outcome {
-  ok: boolean;
-  text: string;
 }
 
 export function OutcomeLine({ outcome }: { outcome: Outcome | null }) {

@@ -2,16 +2,16 @@
 // such text yet, so the card says so instead of reporting a success.
 import { useState } from 'react';
 import { FileText, Loader2 } from 'lucide-react';
-import { messageOf, storeMemory, storeMemoryAvailable } from '../../../lib/api';
+import { storeMemory, storeMemoryAvailable } from '../../../lib/api';
 import { inputClass, primaryButtonClass, secondaryText } from '../classes';
-import { MemoryCard, OutcomeLine, type Outcome } from './MemoryCards';
+import { useCardAction } from '../use-card-action';
+import { MemoryCard, OutcomeLine } from './MemoryCards';
 
 export const STORE_UNAVAILABLE_TEXT = 'Storing text in memory is not available yet — nothing was stored.';
 
 export function StoreTextCard({ onStored }: { onStored(): void }) {
   const [text, setText] = useState('');
-  const [running, setRunning] = useState(false);
-  const [outcome, setOutcome] = useState<Outcome | null>(null);
+  const { running, outcome, setOutcome, run: runAction } = useCardAction();
 
   const run = (): void => {
     setOutcome(null);
@@ -19,17 +19,14 @@ export function StoreTextCard({ onStored }: { onStored(): void }) {
       setOutcome({ ok: false, text: STORE_UNAVAILABLE_TEXT });
       return;
     }
-    setRunning(true);
-    storeMemory(text.trim())
-      .then(
-        () => {
-          setOutcome({ ok: true, text: 'Stored successfully' });
-          setText('');
-          onStored();
-        },
-        (error: unknown) => setOutcome({ ok: false, text: messageOf(error) || 'Failed to store' }),
-      )
-      .finally(() => setRunning(false));
+    runAction(
+      () => storeMemory(text.trim()).then(() => 'Stored successfully'),
+      'Failed to store',
+      () => {
+        setText('');
+        onStored();
+      },
+    );
   };
 
   return (

@@ -1,7 +1,7 @@
 // Paste text or choose files and add them to the knowledge base.
 import { useRef, useState } from 'react';
-import { messageOf } from '../../../lib/api';
 import { errorText, inputClass, primaryButtonClass, secondaryText, successText } from '../classes';
+import { useCardAction } from '../use-card-action';
 import { ACCEPTED_UPLOAD_TYPES, ingestFiles, ingestText } from './upload';
 
 type Mode = 'paste' | 'files';
@@ -16,24 +16,14 @@ export function UploadPanel({ onDone }: { onDone(): void }) {
   const [title, setTitle] = useState('');
   const [text, setText] = useState('');
   const [files, setFiles] = useState<File[]>([]);
-  const [running, setRunning] = useState(false);
-  const [result, setResult] = useState<{ ok: boolean; text: string } | null>(null);
+  const { running, outcome: result, run: runAction } = useCardAction();
   const chooser = useRef<HTMLInputElement>(null);
 
-  const run = (request: () => Promise<string>, clear: () => void): void => {
-    setRunning(true);
-    setResult(null);
-    request()
-      .then(
-        (line) => {
-          setResult({ ok: true, text: line });
-          clear();
-          onDone();
-        },
-        (error: unknown) => setResult({ ok: false, text: messageOf(error) || 'Upload failed' }),
-      )
-      .finally(() => setRunning(false));
-  };
+  const run = (request: () => Promise<string>, clear: () => void): void =>
+    runAction(request, 'Upload failed', () => {
+      clear();
+      onDone();
+    });
 
   return (
     <div className="flex flex-col gap-2">
