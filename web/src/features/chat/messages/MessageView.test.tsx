@@ -56,6 +56,15 @@ describe('MessageView forms', () => {
     expect(container.querySelector('h2')).toBeNull();
   });
 
+  it.each([
+    ['anywhere in the text', 'The reply names **Agent:** once.', 'The reply names Agent: once.'],
+    ['as the only head', '**Agent:** did the work', 'Agent: did the work'],
+  ])('draws a nameless agent head %s as plain markdown, not an empty message', (_name, content, shown) => {
+    const { container } = render(<MessageView message={reply(content)} />);
+    expect(screen.queryByTestId('agent-section')).toBeNull();
+    expect(container.querySelector('p')?.textContent).toBe(shown);
+  });
+
   it('hides reasoning blocks', () => {
     const { container } = render(<MessageView message={reply('Hi <think>secret</think> there')} />);
     expect(container.querySelector('.prose')?.textContent).toBe('Hi there');

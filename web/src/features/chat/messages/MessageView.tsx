@@ -4,7 +4,7 @@ import { memo, useMemo } from 'react';
 import { defaultUrlTransform } from 'react-markdown';
 import { AgentMessage } from './AgentMessage';
 import { AgentSections } from './AgentSections';
-import { hasAgentSections, isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
+import { isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
 import { AudioPlayer } from './AudioPlayer';
 import { citableSources } from '../markdown/citations';
 import { CopyMessageButton } from './CopyMessageButton';
@@ -30,7 +30,9 @@ function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
   // Rebuilt only when the sources change, so finished blocks keep their output.
   const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage['researchSources']), [sourcesKey]);
   if (isAgentMessage(text)) return <AgentMessage content={text} />;
-  if (hasAgentSections(text)) return <AgentSections sections={parseAgentSections(text)} />;
+  // A text whose sections all fail to parse is still shown, as plain markdown.
+  const sections = parseAgentSections(text);
+  if (sections.length > 0) return <AgentSections sections={sections} />;
   const hasNumberedSource = (message.researchSources ?? []).some((s) => typeof s.ref === 'number');
   const citations = hasNumberedSource ? sources : undefined;
   if (isAnalysisText(text)) {

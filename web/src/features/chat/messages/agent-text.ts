@@ -40,8 +40,9 @@ export interface AgentSection {
   text: string;
 }
 
-const SECTION_HEAD = /\*\*([^*]*?)\s*Agent:\*\*/;
-const SECTION_SPLIT = /\n[ \t]*\n(?=\*\*[^*]*?\s*Agent:\*\*)/;
+// A section head names its agent: "**Agent:**" alone is ordinary bold text.
+const SECTION_HEAD = /\*\*\s*([^*\s][^*]*?)\s*Agent:\*\*/;
+const SECTION_SPLIT = /\n[ \t]*\n(?=\*\*\s*[^*\s][^*]*?\s*Agent:\*\*)/;
 
 export function hasAgentSections(text: string): boolean {
   return SECTION_HEAD.test(text);
