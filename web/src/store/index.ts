@@ -5,6 +5,9 @@ export {
   readConversationStore,
   writeConversationStore,
   emptyDocument,
+  validateConversationDocument,
+  type ConversationDocumentCheck,
+  type RejectedConversation,
 } from './conversation-document';
 export { loadSettings, saveSettings } from './settings-storage';
 export { titleFromText, sortConversations } from './conversation-actions';

@@ -11,7 +11,8 @@ export interface ToolCall {
   arguments: string;
   status: 'running' | 'success' | 'error';
   latency?: number;
-  result?: string;
+  /** As received: as a rule text, but a server may send any JSON value. */
+  result?: unknown;
 }
 
 export interface ResearchTrace {

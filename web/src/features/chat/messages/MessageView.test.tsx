@@ -2,6 +2,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { MessageView } from './MessageView';
 import type { ViewMessage } from './message-types';
+import type { ToolCall } from '../../../store';
 import { telemetryFooter } from './telemetry-rows';
 
 afterEach(cleanup);
@@ -85,6 +86,15 @@ describe('MessageView forms', () => {
     fireEvent.click(screen.getByText('search'));
     expect(screen.getByText('3 hits')).toBeInTheDocument();
     expect(screen.getByText('{\n  "q": "cats"\n}', { normalizer: (s) => s })).toBeInTheDocument();
+  });
+
+  it('opens a tool call whose result and arguments are not text, showing them as JSON', () => {
+    const call = { id: 't', tool: 'lookup', arguments: { q: 'cats' }, status: 'success', result: { hits: [1, 2] } };
+    render(<MessageView message={reply('ok', { toolCalls: [call as unknown as ToolCall] })} />);
+    expect(screen.getByText('q: cats')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: /lookup/ }));
+    const shown = [...document.querySelectorAll('pre')].map((pre) => pre.textContent);
+    expect(shown).toEqual([JSON.stringify({ q: 'cats' }, null, 2), JSON.stringify({ hits: [1, 2] }, null, 2)]);
   });
 
   it('shows the research trace open while live and folded once text exists', () => {

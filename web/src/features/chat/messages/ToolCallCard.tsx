@@ -3,7 +3,7 @@
 import { useState } from 'react';
 import { ChevronDown, ChevronRight, CircleCheck, CircleX, LoaderCircle } from 'lucide-react';
 import { formatDuration } from '../shared/format';
-import { prettyArguments, summarizeToolArguments } from './tool-arguments';
+import { prettyArguments, summarizeToolArguments, toolText } from './tool-arguments';
 import type { ToolCallEntry } from '../streams/tool-calls';
 
 const MONO = 'ui-monospace, SFMono-Regular, "SF Mono", Menlo, Consolas, monospace';
@@ -20,8 +20,9 @@ const label = 'text-[9.5px] uppercase tracking-[0.05em] text-[var(--color-text-t
 
 export function ToolCallCard({ call }: { call: ToolCallEntry }) {
   const [open, setOpen] = useState(false);
-  const args = call.arguments ?? '';
-  const result = call.result ?? '';
+  // Stored calls may hold any JSON value here; React cannot draw an object.
+  const args = toolText(call.arguments);
+  const result = toolText(call.result);
   return (
     <div
       className="tool-call-card rounded-md border border-[var(--color-border-subtle,var(--color-border))] bg-[var(--color-bg-tertiary,var(--color-bg-secondary))] text-xs"

@@ -26,6 +26,13 @@ export function summarizeToolArguments(args: string | undefined | null): string 
   return cut(args, 60);
 }
 
+/** Text as it is; any other value (a tool's object result) as indented JSON. */
+export function toolText(value: unknown): string {
+  if (value === undefined || value === null) return '';
+  if (typeof value === 'string') return value;
+  return JSON.stringify(value, null, 2) ?? String(value);
+}
+
 /** JSON re-indented by two spaces; any other text unchanged. */
 export function prettyArguments(args: string): string {
   try {

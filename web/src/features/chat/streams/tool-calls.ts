@@ -28,7 +28,7 @@ export function closeToolCall(calls: readonly ToolCallEntry[], data: Record<stri
     ...call,
     status: data.success === true ? 'success' : 'error',
     ...(data.latency !== undefined ? { latency: data.latency as number } : {}),
-    ...(data.result !== undefined ? { result: data.result as string } : {}),
+    ...(data.result !== undefined ? { result: data.result } : {}),
   };
   return next;
 }
