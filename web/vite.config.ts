@@ -8,6 +8,10 @@ import { webManifest, navigationDenylist } from './build/pwa.ts';
 import { generatedImages } from './build/images-plugin.ts';
 
 export default defineConfig({
+  // Only this one build switch is handed to the page, never the whole environment.
+  define: {
+    'import.meta.env.Kavelund_NO_UPDATER': JSON.stringify(process.env.Kavelund_NO_UPDATER ?? ''),
+  },
   plugins: [
     react(),
     tailwindcss(),

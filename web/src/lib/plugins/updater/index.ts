@@ -8,6 +8,8 @@ export interface UpdateMetadata {
   date?: string;
   body?: string;
   rawJson: Record<string, unknown>;
+  /** Size of the download in bytes, when the update service gives it. */
+  contentLength?: number;
 }
 
 export type DownloadEvent =
@@ -22,6 +24,7 @@ export class Update {
   readonly date?: string;
   readonly body?: string;
   readonly rawJson: Record<string, unknown>;
+  readonly contentLength: number;
 
   constructor(metadata: UpdateMetadata) {
     this.rid = metadata.rid;
@@ -30,6 +33,8 @@ export class Update {
     this.date = metadata.date;
     this.body = metadata.body;
     this.rawJson = metadata.rawJson;
+    const length = metadata.contentLength;
+    this.contentLength = typeof length === 'number' && Number.isFinite(length) && length > 0 ? length : 0;
   }
 
   /** Completes once the update is installed; progress arrives through `onEvent`. */
