@@ -13,5 +13,5 @@ export { loadSettings, saveSettings } from './settings-storage';
 export { titleFromText, sortConversations } from './conversation-actions';
 export { STORAGE_KEYS, readKey, writeKey } from './local-storage';
 export { setFeatureUsedReporter } from './feature-events';
-export { STORAGE_WRITE_FAILED_TEXT } from './storage-failures';
+export { STORAGE_WRITE_FAILED_TEXT, guardedWrite, reportWriteFailure } from './storage-failures';
 export * from './types';

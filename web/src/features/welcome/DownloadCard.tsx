@@ -1,6 +1,6 @@
 import { useMemo } from 'react';
 import { Download, Monitor } from 'lucide-react';
-import { releaseDownloadBase } from './build-links';
+import { releaseDownloadBase } from '../../lib/build-links';
 import { detectDownloadPlatform, downloadUrl, splitDownloads } from './page-mode';
 
 /** The installer for this computer first, the others as small links. */

@@ -1,5 +1,5 @@
 import { Cpu, Globe, Terminal } from 'lucide-react';
-import { sourceRepositoryUrl } from './build-links';
+import { sourceRepositoryUrl } from '../../lib/build-links';
 import { CopyableCommand } from './CopyableCommand';
 import { DownloadCard } from './DownloadCard';
 import { GuideSection } from './GuideSection';

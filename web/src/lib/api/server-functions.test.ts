@@ -287,7 +287,8 @@ describe('placeholder operations', () => {
     expect(await api.searchMemory('q')).toEqual([]);
     await expect(api.approveAction('1')).resolves.toBeUndefined();
     await expect(api.storeMemory('t')).resolves.toBeUndefined();
-    await expect(api.saveInferenceSource({})).resolves.toBeUndefined();
+    // Nothing keeps the inference source, so its save must not report success.
+    await expect(api.saveInferenceSource({ kind: 'ollama' })).rejects.toThrow(api.INFERENCE_SOURCE_NOT_KEPT);
     for (const call of [
       () => api.getMemoryStatus(),
       () => api.indexFolder('/x'),

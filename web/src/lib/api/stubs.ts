@@ -43,12 +43,21 @@ export function indexFolder(_path: string): Promise<{ chunks_indexed: number }> 
   return notImplemented();
 }
 
-export function loadInferenceSource(): Promise<unknown> {
+export function loadInferenceSource(): Promise<Partial<InferenceSource>> {
   return notImplemented();
 }
 
-export function saveInferenceSource(_source: unknown): Promise<void> {
-  return Promise.resolve();
+export type InferenceEngine = 'lmstudio' | 'vllm' | 'sglang' | 'llamacpp' | 'mlx';
+
+export type InferenceSource =
+  | { kind: 'ollama' }
+  | { kind: 'custom'; host: string; model: string; engine: InferenceEngine; apiKey?: string };
+
+export const INFERENCE_SOURCE_NOT_KEPT = 'Not saved: this version always runs models through the bundled Ollama.';
+
+/** Nothing keeps the choice yet, so the save says so instead of pretending. */
+export function saveInferenceSource(_source: InferenceSource): Promise<void> {
+  return Promise.reject(new Error(INFERENCE_SOURCE_NOT_KEPT));
 }
 
 export function registerSendblueWebhook(_apiKey: string, _apiSecret: string, _webhookUrl: string): Promise<unknown> {

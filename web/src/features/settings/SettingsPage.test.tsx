@@ -1,0 +1,130 @@
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { resolveApiBase } from '../../lib/api';
+import { loadUpdaterPlugin } from '../../lib/plugins';
+import { installFakeBridge } from '../../test/fake-bridge';
+import { useAppStore, DEFAULT_SETTINGS } from '../../store';
+import { SettingsPage } from './SettingsPage';
+
+async function renderPage() {
+  render(<SettingsPage />);
+  await act(async () => {
+    await vi.advanceTimersByTimeAsync(0);
+  });
+}
+
+const section = (title: string) => screen.getByRole('region', { name: title });
+
+beforeAll(async () => {
+  await loadUpdaterPlugin();
+});
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.stubGlobal('fetch', vi.fn(() => Promise.reject(new TypeError('offline'))));
+  useAppStore.setState({ settings: { ...DEFAULT_SETTINGS } });
+});
+
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+  delete window.__KAVELUND_BRIDGE__;
+});
+
+describe('SettingsPage', () => {
+  it('shows the twelve cards in order', async () => {
+    await renderPage();
+    expect(screen.getAllByRole('region').map((card) => card.getAttribute('aria-label'))).toEqual([
+      'Appearance', 'Connection', 'Inference source', 'Models', 'API Keys', 'Tools',
+      'Memory', 'Model Defaults', 'Speech', 'Data', 'Updates', 'About',
+    ]);
+  });
+
+  it('never puts a saved key back into the page', async () => {
+    window.localStorage.setItem('Kavelund-openai-key', 'sk-proj-secret-0123456789wxyz');
+    useAppStore.setState({ settings: { ...DEFAULT_SETTINGS, apiKey: 'server-key-abcdefgh1234' } });
+    await renderPage();
+    expect(document.body.innerHTML).not.toContain('secret-0123456789');
+    expect(document.body.innerHTML).not.toContain('server-key');
+    const box = screen.getByLabelText('OpenAI API key');
+    expect(box).toHaveValue('');
+    expect(box).toHaveAttribute('placeholder', 'Saved ••••wxyz');
+
+    fireEvent.change(box, { target: { value: 'sk-new' } });
+    expect(window.localStorage.getItem('Kavelund-openai-key')).toBe('sk-new');
+    expect(within(section('API Keys')).getByText('Saved')).toBeInTheDocument();
+    fireEvent.change(box, { target: { value: '' } });
+    expect(window.localStorage.getItem('Kavelund-openai-key')).toBeNull();
+  });
+
+  it('uses a typed API address only once it is a whole address', async () => {
+    await renderPage();
+    const box = screen.getByLabelText('API URL');
+    for (const half of ['h', 'http:', 'http:/', 'localhost:9000']) {
+      fireEvent.change(box, { target: { value: half } });
+      expect(useAppStore.getState().settings.apiUrl).toBe('');
+      expect(resolveApiBase()).toBe('');
+    }
+    expect(screen.getByText(/Not a complete address yet/)).toBeInTheDocument();
+    fireEvent.change(box, { target: { value: 'http://127.0.0.1:9000/' } });
+    expect(resolveApiBase()).toBe('http://127.0.0.1:9000');
+    fireEvent.change(box, { target: { value: '' } });
+    expect(useAppStore.getState().settings.apiUrl).toBe('');
+  });
+
+  it('claims "Saved" only for what storage kept', async () => {
+    await renderPage();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    fireEvent.click(screen.getByRole('radio', { name: 'Dark' }));
+    fireEvent.click(screen.getByRole('switch', { name: 'Use memory context' }));
+    fireEvent.change(screen.getByLabelText('OpenAI API key'), { target: { value: 'sk-x' } });
+    expect(screen.queryByText('Saved')).toBeNull();
+    expect(useAppStore.getState().settings.theme).toBe('system');
+  });
+
+  it('does not report the inference source as saved, since nothing keeps it', async () => {
+    await renderPage();
+    fireEvent.change(screen.getByLabelText('Source'), { target: { value: 'custom' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Save inference source' }));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    const message = within(section('Inference source')).getByRole('status');
+    expect(message).toHaveTextContent(/^Not saved/);
+  });
+
+  it.each([
+    ['no updater in the program', undefined, ['Checking...', 'Check now']],
+    ['an updater that answers none', () => null, ['Checking...', 'Already up to date']],
+    ['an update', () => ({ rid: 1, currentVersion: '1.0.1', version: '1.1.0', rawJson: {} }), ['Checking...', 'Update available — see banner above']],
+  ])('"Check now" with %s', async (_name, check, labels) => {
+    installFakeBridge(check ? { 'plugin:updater|check': check } : {});
+    await renderPage();
+    const card = section('Updates');
+    fireEvent.click(within(card).getByRole('button', { name: 'Check now' }));
+    const seen = [within(card).getAllByRole('button')[0]?.textContent ?? ''];
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    seen.push(within(card).getAllByRole('button')[0]?.textContent ?? '');
+    expect(seen).toEqual(labels);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(4000);
+    });
+    expect(within(card).getByRole('button', { name: 'Check now' })).toBeEnabled();
+  });
+
+  it('reads stored memory numbers back within their ranges', async () => {
+    window.localStorage.setItem('Kavelund-memory-top-k', '7');
+    window.localStorage.setItem('Kavelund-memory-max-tokens', '99999');
+    window.localStorage.setItem('Kavelund-memory-min-score', 'abc');
+    await renderPage();
+    expect(screen.getByRole('slider', { name: 'Results to inject' })).toHaveValue('7');
+    expect(screen.getByRole('slider', { name: 'Max context tokens' })).toHaveValue('8192');
+    expect(screen.getByRole('slider', { name: 'Min relevance score' })).toHaveValue('0.1');
+  });
+});

@@ -1,0 +1,155 @@
+// Switches, lists, sliders and small texts shared by the cards.
+import type { CSSProperties, ReactNode } from 'react';
+
+export const fieldStyle: CSSProperties = {
+  background: 'var(--color-bg-secondary)',
+  color: 'var(--color-text)',
+  borderColor: 'var(--color-border)',
+};
+
+export const fieldClass = 'rounded-md border px-2 py-1 text-sm outline-none focus:border-[var(--color-accent)]';
+
+export function Switch({ label, on, onToggle }: { label: string; on: boolean; onToggle: () => void }) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={on}
+      aria-label={label}
+      onClick={onToggle}
+      className="relative h-6 w-11 shrink-0 rounded-full transition-colors"
+      style={{ background: on ? 'var(--color-accent)' : 'var(--color-bg-tertiary)' }}
+    >
+      <span
+        className="absolute top-0.5 left-0.5 h-5 w-5 rounded-full bg-white shadow transition-transform"
+        style={{ transform: on ? 'translateX(20px)' : 'none' }}
+      />
+    </button>
+  );
+}
+
+/** The smaller, outlined switch of the update checks. */
+export function SmallSwitch({ label, on, onToggle }: { label: string; on: boolean; onToggle: () => void }) {
+  return (
+    <button
+      type="button"
+      role="switch"
+      aria-checked={on}
+      aria-label={label}
+      onClick={onToggle}
+      className="relative h-5 w-9 shrink-0 rounded-full border transition-colors"
+      style={{ background: on ? 'var(--color-accent)' : 'var(--color-bg-tertiary)', borderColor: 'var(--color-border)' }}
+    >
+      <span
+        className="absolute top-[2px] h-3.5 w-3.5 rounded-full bg-white transition-[left]"
+        style={{ left: on ? 18 : 2 }}
+      />
+    </button>
+  );
+}
+
+export interface Choice<T extends string> {
+  value: T;
+  label: string;
+}
+
+export function Select<T extends string>({
+  label,
+  value,
+  choices,
+  onChange,
+  className = '',
+}: {
+  label: string;
+  value: T;
+  choices: ReadonlyArray<Choice<T>>;
+  onChange: (value: T) => void;
+  className?: string;
+}) {
+  return (
+    <select
+      aria-label={label}
+      value={value}
+      onChange={(event) => onChange(event.target.value as T)}
+      className={`${fieldClass} ${className}`}
+      style={fieldStyle}
+    >
+      {choices.map((choice) => (
+        <option key={choice.value} value={choice.value}>
+          {choice.label}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+export function Slider({
+  label,
+  value,
+  min,
+  max,
+  step,
+  onChange,
+}: {
+  label: string;
+  value: number;
+  min: number;
+  max: number;
+  step: number;
+  onChange: (value: number) => void;
+}) {
+  return (
+    <input
+      type="range"
+      aria-label={label}
+      min={min}
+      max={max}
+      step={step}
+      value={value}
+      onChange={(event) => onChange(Number(event.target.value))}
+      className="w-40"
+      style={{ accentColor: 'var(--color-accent)' }}
+    />
+  );
+}
+
+export function SavedNote({ shown }: { shown: boolean }) {
+  if (!shown) return null;
+  return (
+    <span className="text-[10px]" style={{ color: 'var(--color-success)' }}>
+      Saved
+    </span>
+  );
+}
+
+export function Dot({ color, size = 8 }: { color: string; size?: number }) {
+  return <span aria-hidden="true" className="inline-block shrink-0 rounded-full" style={{ width: size, height: size, background: color }} />;
+}
+
+export function AccentButton({ children, onClick, disabled }: { children: ReactNode; onClick: () => void; disabled?: boolean }) {
+  return (
+    <button
+      type="button"
+      onClick={onClick}
+      disabled={disabled}
+      className="rounded-md px-3 py-1 text-sm font-medium disabled:opacity-60"
+      style={{ background: 'var(--color-accent)', color: 'var(--color-on-accent, #fff)' }}
+    >
+      {children}
+    </button>
+  );
+}
+
+export function PlainButton({ children, onClick, disabled }: { children: ReactNode; onClick: () => void; disabled?: boolean }) {
+  return (
+    <button
+      type="button"
+      onClick={onClick}
+      disabled={disabled}
+      className="inline-flex items-center gap-1.5 rounded-md border px-2.5 py-1 text-sm disabled:opacity-60"
+      style={{ borderColor: 'var(--color-border)', color: 'var(--color-text)', background: 'var(--color-bg-secondary)' }}
+    >
+      {children}
+    </button>
+  );
+}

@@ -1,0 +1,95 @@
+// Export, import and removal of the stored conversations. None of these needs
+// room in page storage except the import's own write, so a full storage
+// never locks the user out of their data.
+import {
+  STORAGE_KEYS,
+  guardedWrite,
+  readKey,
+  reportWriteFailure,
+  useAppStore,
+  writeConversationStore,
+  type Conversation,
+  type ConversationDocument,
+} from '../../store';
+
+
+/** "Kavelund-export-YYYY-MM-DD.json" with the UTC date. */
+export function exportFileName(now: Date): string {
+  return `Kavelund-export-${now.toISOString().slice(0, 10)}.json`;
+}
+
+/** The stored text as it is, or "{}" when nothing is stored. */
+export function exportText(): string {
+  return readKey(STORAGE_KEYS.conversations) ?? '{}';
+}
+
+export function exportConversations(now = new Date()): void {
+  const url = URL.createObjectURL(new Blob([exportText()], { type: 'application/json' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = exportFileName(now);
+  link.rel = 'noopener';
+  document.body.append(link);
+  link.click();
+  link.remove();
+  // The download has taken its copy once the click's task is over.
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function isConversation(value: unknown): value is Conversation {
+  if (!isPlainObject(value) || !Array.isArray(value.messages)) return false;
+  const textOrAbsent = (member: unknown) => member === undefined || typeof member === 'string';
+  const numberOrAbsent = (member: unknown) => member === undefined || typeof member === 'number';
+  if (!textOrAbsent(value.id) || !textOrAbsent(value.title) || !textOrAbsent(value.model)) return false;
+  if (!numberOrAbsent(value.createdAt) || !numberOrAbsent(value.updatedAt)) return false;
+  return value.messages.every(
+    (message: unknown) =>
+      isPlainObject(message) &&
+      typeof message.content === 'string' &&
+      (message.role === 'user' || message.role === 'assistant'),
+  );
+}
+
+/**
+ * The document in an exported file, or null when any part of it would not
+ * load: not JSON, a version other than 1, no conversations object, or one
+ * malformed entry. A file is taken whole or not at all.
+ */
+export function readExportedDocument(text: string): ConversationDocument | null {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return null;
+  }
+  if (!isPlainObject(parsed) || parsed.version !== 1 || !isPlainObject(parsed.conversations)) return null;
+  const conversations = parsed.conversations;
+  if (!Object.values(conversations).every(isConversation)) return null;
+  const activeId = typeof parsed.activeId === 'string' && parsed.activeId in conversations ? parsed.activeId : null;
+  return { version: 1, conversations: conversations as Record<string, Conversation>, activeId };
+}
+
+/** Replaces the stored conversations with the file's; false when the file was rejected or storage refused it. */
+export function importConversations(text: string): boolean {
+  const document = readExportedDocument(text);
+  if (document === null) return false;
+  const written = guardedWrite('the imported conversations', () => writeConversationStore(document));
+  if (written) useAppStore.getState().loadConversations();
+  return written;
+}
+
+/** Removes every stored conversation; settings, keys and flags stay. */
+export function clearConversations(): boolean {
+  try {
+    window.localStorage.removeItem(STORAGE_KEYS.conversations);
+  } catch (error) {
+    reportWriteFailure('the cleared conversations', error);
+    return false;
+  }
+  useAppStore.getState().loadConversations();
+  return true;
+}
