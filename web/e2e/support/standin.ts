@@ -83,11 +83,12 @@ export class Standin {
     readonly port: number,
     private readonly paths: StandinPaths,
     private readonly env: Record<string, string>,
+    private readonly args: string[],
   ) {}
 
-  /** Starts a stand-in on a free port; `env` adds STANDIN_* switches. */
-  static async start(env: Record<string, string> = {}): Promise<Standin> {
-    const standin = new Standin(await freePort(), standinPaths(), env);
+  /** Starts a stand-in on a free port; `env` adds STANDIN_* switches, `args` command-line switches. */
+  static async start(env: Record<string, string> = {}, args: string[] = []): Promise<Standin> {
+    const standin = new Standin(await freePort(), standinPaths(), env, args);
     await standin.startProcess();
     return standin;
   }
@@ -150,7 +151,7 @@ export class Standin {
 
   private async startProcess(): Promise<void> {
     this.stderrTail = '';
-    const child = spawn(this.paths.java, ['-jar', this.paths.jar, `--server.port=${this.port}`], {
+    const child = spawn(this.paths.java, ['-jar', this.paths.jar, `--server.port=${this.port}`, ...this.args], {
       env: { ...process.env, ...this.env },
       stdio: ['ignore', 'ignore', 'pipe'],
     });
