@@ -101,7 +101,7 @@ describe('the settings page', () => {
     const box = page.getByLabel('Anthropic API key', { exact: true });
     await box.waitFor();
     expect(await box.inputValue()).toBe('');
-    expect(await box.getAttribute('placeholder')).toBe('Saved ••••7Q9z');
+    expect(await box.getAttribute('placeholder')).toBe('Saved ••••••••7Q9z');
     expect(await page.content()).not.toContain('secret-value');
   });
 

@@ -1,18 +1,17 @@
 import { useState } from 'react';
-import { readKey } from '../../store';
+import { readProviderKey, saveProviderKey, type CloudKeySlot } from '../../lib/api';
 import { SavedNote } from './controls';
 import { SecretInput } from './SecretInput';
-import { storeOrRemove } from './page-storage';
 import { useTimedFlag } from './use-timed-flag';
 
 /** A provider key, stored at every change; an empty box removes it. */
-export function ApiKeyInput({ label, storageKey, placeholder }: { label: string; storageKey: string; placeholder: string }) {
-  const [value, setValue] = useState(() => readKey(storageKey) ?? '');
+export function ApiKeyInput({ label, slot, placeholder }: { label: string; slot: CloudKeySlot; placeholder: string }) {
+  const [value, setValue] = useState(() => readProviderKey(slot));
   const [saved, showSaved] = useTimedFlag(2000);
 
   const change = (text: string) => {
     setValue(text);
-    if (storeOrRemove(storageKey, text)) showSaved();
+    void saveProviderKey(slot, text).then((kept) => kept && showSaved());
   };
 
   return (

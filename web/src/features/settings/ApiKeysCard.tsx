@@ -7,7 +7,7 @@ export function ApiKeysCard() {
     <SettingsSection title="API Keys">
       {cloudProviders.map((provider) => (
         <SettingRow key={provider.storageKey} label={provider.label} description={provider.description}>
-          <ApiKeyInput label={provider.label} storageKey={provider.storageKey} placeholder={provider.placeholder} />
+          <ApiKeyInput label={provider.label} slot={provider} placeholder={provider.placeholder} />
         </SettingRow>
       ))}
     </SettingsSection>

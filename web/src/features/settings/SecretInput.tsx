@@ -1,7 +1,7 @@
 import { X } from 'lucide-react';
 import { useState } from 'react';
 import { fieldClass, fieldStyle } from './controls';
-import { maskSecret } from './secret-mask';
+import { maskKey } from '../../lib/api';
 
 /**
  * A password box for a key that may already be saved. A saved key is never
@@ -37,7 +37,7 @@ export function SecretInput({
         autoComplete="off"
         spellCheck={false}
         value={masked ? '' : value}
-        placeholder={masked ? `Saved ${maskSecret(value)}` : placeholder}
+        placeholder={masked ? `Saved ${maskKey(value)}` : placeholder}
         onChange={(event) => change(event.target.value)}
         className={`${fieldClass} ${className}`}
         style={{ ...fieldStyle, background: 'var(--color-bg)' }}

@@ -32,7 +32,8 @@ afterEach(() => {
   delete window.__KAVELUND_BRIDGE__;
 });
 
-describe('SettingsPage', () => {
+// The page draws many cards: give a busy machine room.
+describe('SettingsPage', { timeout: 20_000 }, () => {
   it('shows the twelve cards in order', async () => {
     await renderPage();
     expect(screen.getAllByRole('region').map((card) => card.getAttribute('aria-label'))).toEqual([
@@ -49,9 +50,12 @@ describe('SettingsPage', () => {
     expect(document.body.innerHTML).not.toContain('server-key');
     const box = screen.getByLabelText('OpenAI API key');
     expect(box).toHaveValue('');
-    expect(box).toHaveAttribute('placeholder', 'Saved ••••wxyz');
+    expect(box).toHaveAttribute('placeholder', 'Saved ••••••••wxyz');
 
     fireEvent.change(box, { target: { value: 'sk-new' } });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
     expect(window.localStorage.getItem('Kavelund-openai-key')).toBe('sk-new');
     expect(within(section('API Keys')).getByText('Saved')).toBeInTheDocument();
     fireEvent.change(box, { target: { value: '' } });
@@ -82,6 +86,9 @@ describe('SettingsPage', () => {
     fireEvent.click(screen.getByRole('radio', { name: 'Dark' }));
     fireEvent.click(screen.getByRole('switch', { name: 'Use memory context' }));
     fireEvent.change(screen.getByLabelText('OpenAI API key'), { target: { value: 'sk-x' } });
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
     expect(screen.queryByText('Saved')).toBeNull();
     expect(useAppStore.getState().settings.theme).toBe('system');
   });

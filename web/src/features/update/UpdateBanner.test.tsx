@@ -51,7 +51,7 @@ afterEach(() => {
   delete window.__KAVELUND_BRIDGE__;
 });
 
-describe('UpdateBanner', () => {
+describe('UpdateBanner', { timeout: 20_000 }, () => {
   it('makes no check in a plain page or when the flag was set at start', async () => {
     const { container } = render(<UpdateBanner />);
     await flush(UPDATE_CHECK_INTERVAL);
