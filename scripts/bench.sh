@@ -2,7 +2,8 @@
 # Runs every benchmark and prints its figures (no pass/fail): start-up and
 # memory against a bare WebKitGTK window, asset decoding, program size, the
 # command bridge and authority, the supervisor's boot and stop times, the web
-# interface's bundle and conversation write, and chat streaming in Chromium.
+# interface's bundle and conversation write, and chat streaming and the
+# conversation export and import in Chromium.
 # Needs a build from scripts/build.sh (or scripts/test.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +22,5 @@ echo "== web: start-up scripts and conversation write"
 (cd web && npm run --silent bench)
 echo "== web: chat streaming into a long conversation"
 (cd web && node bench/chat-stream/run.mjs)
+echo "== web: export and import of 5 MB of conversations"
+(cd web && node bench/conversation-transfer/run.mjs)

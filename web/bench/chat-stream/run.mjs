@@ -7,48 +7,17 @@
 //    streams in small pieces into a conversation of 500 earlier messages;
 //  - the floor: the same pieces appended as plain text to one element;
 //  - switching from another conversation to the long one.
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+import { serveBuild } from '../support/serve-build.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outDir = process.env.CHAT_BENCH_OUT ?? '/tmp/kavelund-chat-bench';
 const tokensArg = process.argv.indexOf('--tokens');
 const tokens = tokensArg > 0 ? Number(process.argv[tokensArg + 1]) : 20000;
-
-const TYPES = {
-  '.html': 'text/html',
-  '.js': 'text/javascript',
-  '.css': 'text/css',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.ttf': 'font/ttf',
-  '.png': 'image/png',
-};
-
-async function serve() {
-  const server = createServer(async (req, res) => {
-    const url = new URL(req.url ?? '/', 'http://127.0.0.1');
-    const file = path.join(
-      outDir,
-      url.pathname === '/' ? 'bench/chat-stream/index.html' : decodeURIComponent(url.pathname),
-    );
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return server;
-}
 
 async function measure(browser, origin, mode) {
   const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
@@ -102,7 +71,7 @@ const fmt = (n) => n.toFixed(0).padStart(7);
 
 async function main() {
   await build({ configFile: path.join(here, 'vite.config.ts') });
-  const server = await serve();
+  const server = await serveBuild(outDir, 'bench/chat-stream/index.html');
   const origin = `http://127.0.0.1:${server.address().port}`;
   const browser = await chromium.launch({
     executablePath: CHROMIUM_PATH,

@@ -1,13 +1,12 @@
 // Export and import of 5 MB of conversations in Chromium with real page
 // storage. Prints figures; asserts nothing.
 //   node bench/conversation-transfer/run.mjs [--chars 5000000] [--rounds 7]
-import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+import { serveBuild } from '../support/serve-build.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const outDir = process.env.TRANSFER_BENCH_OUT ?? '/tmp/kavelund-transfer-bench';
@@ -18,28 +17,11 @@ const option = (name, fallback) => {
 const chars = option('--chars', 5_000_000);
 const rounds = option('--rounds', 7);
 
-async function serve() {
-  const server = createServer(async (req, res) => {
-    const { pathname } = new URL(req.url ?? '/', 'http://127.0.0.1');
-    const file = path.join(outDir, pathname === '/' ? 'bench/conversation-transfer/index.html' : decodeURIComponent(pathname));
-    try {
-      const body = await readFile(file);
-      res.writeHead(200, { 'Content-Type': file.endsWith('.js') ? 'text/javascript' : 'text/html' });
-      res.end(body);
-    } catch {
-      res.writeHead(404);
-      res.end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return server;
-}
-
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const figures = (values) => `median ${median(values).toFixed(1)} ms, max ${Math.max(...values).toFixed(1)} ms`;
 
 await build({ configFile: path.join(here, 'vite.config.ts') });
-const server = await serve();
+const server = await serveBuild(outDir, 'bench/conversation-transfer/index.html');
 const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_FLAGS });
 try {
   const context = await browser.newContext({ acceptDownloads: true });

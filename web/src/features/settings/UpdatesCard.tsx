@@ -1,7 +1,7 @@
 import { RefreshCw } from 'lucide-react';
 import { useState } from 'react';
 import { isAutoUpdateDisabled, setAutoUpdateDisabled } from '../update';
-import { PlainButton, SmallSwitch } from './controls';
+import { PlainButton, Switch } from './controls';
 import { SettingRow, SettingsSection } from './SettingsSection';
 import { useManualUpdateCheck, type ManualCheck } from './use-manual-update-check';
 
@@ -25,7 +25,7 @@ export function UpdatesCard() {
   return (
     <SettingsSection title="Updates">
       <SettingRow label="Auto-update" description="Check for new desktop builds automatically every 30 minutes">
-        <SmallSwitch label="Auto-update" on={automatic} onToggle={toggle} />
+        <Switch size="small" label="Auto-update" on={automatic} onToggle={toggle} />
       </SettingRow>
       <SettingRow label="Check for updates" description="Manually check for a new version right now">
         <PlainButton onClick={checkNow} disabled={check === 'checking'}>

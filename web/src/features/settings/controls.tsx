@@ -9,27 +9,24 @@ export const fieldStyle: CSSProperties = {
 
 export const fieldClass = 'rounded-md border px-2 py-1 text-sm outline-none focus:border-[var(--color-accent)]';
 
-export function Switch({ label, on, onToggle }: { label: string; on: boolean; onToggle: () => void }) {
-  return (
-    <button
-      type="button"
-      role="switch"
-      aria-checked={on}
-      aria-label={label}
-      onClick={onToggle}
-      className="relative h-6 w-11 shrink-0 rounded-full transition-colors"
-      style={{ background: on ? 'var(--color-accent)' : 'var(--color-bg-tertiary)' }}
-    >
-      <span
-        className="absolute top-0.5 left-0.5 h-5 w-5 rounded-full bg-white shadow transition-transform"
-        style={{ transform: on ? 'translateX(20px)' : 'none' }}
-      />
-    </button>
-  );
-}
+// Two sizes: 44 x 24 with a 20-pixel knob, and the outlined 36 x 20 one of the update checks.
+const switchSizes = {
+  large: { track: 'h-6 w-11', knob: 'h-5 w-5', knobOff: 2, knobOn: 22, outlined: false },
+  small: { track: 'h-5 w-9 border', knob: 'h-3.5 w-3.5', knobOff: 2, knobOn: 18, outlined: true },
+} as const;
 
-/** The smaller, outlined switch of the update checks. */
-export function SmallSwitch({ label, on, onToggle }: { label: string; on: boolean; onToggle: () => void }) {
+export function Switch({
+  label,
+  on,
+  onToggle,
+  size = 'large',
+}: {
+  label: string;
+  on: boolean;
+  onToggle: () => void;
+  size?: keyof typeof switchSizes;
+}) {
+  const look = switchSizes[size];
   return (
     <button
       type="button"
@@ -37,12 +34,15 @@ export function SmallSwitch({ label, on, onToggle }: { label: string; on: boolea
       aria-checked={on}
       aria-label={label}
       onClick={onToggle}
-      className="relative h-5 w-9 shrink-0 rounded-full border transition-colors"
-      style={{ background: on ? 'var(--color-accent)' : 'var(--color-bg-tertiary)', borderColor: 'var(--color-border)' }}
+      className={`relative shrink-0 rounded-full transition-colors ${look.track}`}
+      style={{
+        background: on ? 'var(--color-accent)' : 'var(--color-bg-tertiary)',
+        ...(look.outlined ? { borderColor: 'var(--color-border)' } : {}),
+      }}
     >
       <span
-        className="absolute top-[2px] h-3.5 w-3.5 rounded-full bg-white transition-[left]"
-        style={{ left: on ? 18 : 2 }}
+        className={`absolute top-1/2 -translate-y-1/2 rounded-full bg-white shadow transition-[left] ${look.knob}`}
+        style={{ left: on ? look.knobOn : look.knobOff }}
       />
     </button>
   );
