@@ -7,11 +7,10 @@ import {
   readKey,
   reportWriteFailure,
   useAppStore,
+  validateConversationDocument,
   writeConversationStore,
-  type Conversation,
   type ConversationDocument,
 } from '../../store';
-
 
 /** "Kavelund-export-YYYY-MM-DD.json" with the UTC date. */
 export function exportFileName(now: Date): string {
@@ -36,24 +35,6 @@ export function exportConversations(now = new Date()): void {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
-}
-
-function isConversation(value: unknown): value is Conversation {
-  if (!isPlainObject(value) || !Array.isArray(value.messages)) return false;
-  const textOrAbsent = (member: unknown) => member === undefined || typeof member === 'string';
-  const numberOrAbsent = (member: unknown) => member === undefined || typeof member === 'number';
-  if (!textOrAbsent(value.id) || !textOrAbsent(value.title) || !textOrAbsent(value.model)) return false;
-  if (!numberOrAbsent(value.createdAt) || !numberOrAbsent(value.updatedAt)) return false;
-  return value.messages.every(
-    (message: unknown) =>
-      isPlainObject(message) &&
-      typeof message.content === 'string' &&
-      (message.role === 'user' || message.role === 'assistant'),
-  );
-}
-
 /**
  * The document in an exported file, or null when any part of it would not
  * load: not JSON, a version other than 1, no conversations object, or one
@@ -66,11 +47,8 @@ export function readExportedDocument(text: string): ConversationDocument | null 
   } catch {
     return null;
   }
-  if (!isPlainObject(parsed) || parsed.version !== 1 || !isPlainObject(parsed.conversations)) return null;
-  const conversations = parsed.conversations;
-  if (!Object.values(conversations).every(isConversation)) return null;
-  const activeId = typeof parsed.activeId === 'string' && parsed.activeId in conversations ? parsed.activeId : null;
-  return { version: 1, conversations: conversations as Record<string, Conversation>, activeId };
+  const { document, rejected } = validateConversationDocument(parsed);
+  return rejected.length === 0 ? document : null;
 }
 
 /** Replaces the stored conversations with the file's; false when the file was rejected or storage refused it. */
