@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/os/files.hpp"
 #include "supervisor/supervisor_logs.hpp"
 
 namespace kav {
@@ -47,10 +48,9 @@ Status copy_dir_recursive(const fs::path& source, const fs::path& target) {
     }
     fs::create_directories(to.parent_path(), error);
     if (error) return error_text(error.message());
-    // copy_file gives the new file the source's permissions (the launcher
-    // must stay executable).
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error) return error_text(error.message());
+    // The copy keeps the source's permissions (the launcher must stay
+    // executable) and leaves no partial file behind when it fails.
+    if (auto copied = os::copy_file_replacing(from, to); !copied) return copied;
   }
   if (error) return error_text(error.message());
   return ok();
@@ -65,15 +65,24 @@ Status stage_sidecar(const LauncherNames& launcher_names) {
   const auto source = find_complete_sidecar_dir(resource_sidecar_dirs(), launcher_names);
   if (!source) return error_text("Bundled sidecar not found in application resources");
 
+  // A program installed inside its own data folder ships the staged folder
+  // itself: copying it onto itself would fail, and the clean-up below would
+  // delete the only runtime.
+  std::error_code error;
+  if (fs::equivalent(*source, *staged, error)) {
+    append_desktop_log(fmt::format("Sidecar already in place in {}; nothing to stage", staged->string()));
+    return ok();
+  }
+  error.clear();
+
   append_desktop_log(fmt::format("Staging sidecar from {} to {}", source->string(), staged->string()));
 
-  std::error_code error;
   fs::create_directories(*staged, error);
   if (error) return failure("Failed to create LocalAppData sidecar dir: ", error);
 
-  fs::copy_file(*source / "backend.jar", *staged / "backend.jar", fs::copy_options::overwrite_existing,
-                error);
-  if (error) return failure("Failed to copy backend.jar to LocalAppData: ", error);
+  if (auto copied = os::copy_file_replacing(*source / "backend.jar", *staged / "backend.jar"); !copied) {
+    return failure("Failed to copy backend.jar to LocalAppData: ", copied);
+  }
 
   // The old runtime goes entirely, so no file of it survives next to the new one.
   if (path_exists(*staged / "jre")) {

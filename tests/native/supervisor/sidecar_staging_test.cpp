@@ -98,6 +98,32 @@ TEST_F(Staging, ACopyThatComesOutIncompleteFailsValidation) {
   EXPECT_EQ(test::desktop_log_messages().back(), "LocalAppData sidecar validation failed after copy");
 }
 
+TEST_F(Staging, AProgramInstalledInItsDataFolderIsNotStagedOntoItself) {
+  // The executable sits in the data folder, so its "sidecar" is the staged one.
+  const fs::path data = temp_.path() / "local" / "Kavelund";
+  os::override_executable_dir(data);
+  ship_complete_sidecar(staged_);
+  ASSERT_TRUE(stage_sidecar());
+  EXPECT_EQ(read_file(staged_ / "backend.jar"), "new jar");
+  EXPECT_EQ(read_file(staged_ / "jre/lib/modules"), "modules");
+  EXPECT_TRUE(fs::exists(staged_ / "jre/bin/java"));
+  EXPECT_EQ(test::desktop_log_messages(),
+            std::vector<std::string>{"Sidecar already in place in " + staged_.string() + "; nothing to stage"});
+}
+
+TEST_F(Staging, AFullDiskIsReportedAsSuchAndLeavesNoPartialFile) {
+  test::SmallFileSystem disk(64 * 1024);
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+  env_.set("LOCALAPPDATA", disk.path().string());
+  const fs::path staged = disk.path() / "Kavelund" / "sidecar";
+  ship_complete_sidecar(shipped_);
+  write_file(shipped_ / "backend.jar", std::string(1 << 20, 'j'));
+  const auto result = stage_sidecar();
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "Failed to copy backend.jar to LocalAppData: No space left on device");
+  EXPECT_TRUE(fs::is_empty(staged)) << "a partial copy was left";
+}
+
 TEST_F(Staging, FailuresBeforeAnyCopy) {
   EXPECT_EQ(stage_sidecar().error(), "Bundled sidecar not found in application resources");
   EXPECT_TRUE(test::desktop_log_messages().empty());

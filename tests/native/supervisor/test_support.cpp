@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 
 #include <fstream>
 #include <sstream>
@@ -24,6 +25,16 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+}
+
+SmallFileSystem::SmallFileSystem(std::size_t bytes) {
+  fs::create_directories(path());
+  const std::string options = "size=" + std::to_string(bytes);
+  mounted_ = ::mount("tmpfs", path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+  if (mounted_) ::umount2(path().c_str(), MNT_DETACH);
 }
 
 void ScopedEnv::remember(const std::string& name) {

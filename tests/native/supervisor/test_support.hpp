@@ -32,6 +32,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// A small file system (tmpfs of `bytes`) mounted on a new folder, unmounted at
+// the end. Mounting needs root: check mounted() and skip otherwise.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(std::size_t bytes);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  std::filesystem::path path() const { return folder_.path() / "mount"; }
+
+ private:
+  TempDir folder_;
+  bool mounted_ = false;
+};
+
 // Sets or unsets variables for the lifetime of the object, then restores them.
 class ScopedEnv {
  public:
