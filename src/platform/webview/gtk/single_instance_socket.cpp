@@ -1,16 +1,18 @@
 // Single instance through an abstract Unix socket named after the application
 // identifier and the user id. It needs no session bus and vanishes with the
-// process. Abstract sockets have no file permissions, so every hand-over is
-// checked against the peer's user id.
+// process. Abstract sockets have no file permissions and any user may take
+// any name, so both ends check the peer's user id before trusting it.
 #include <errno.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <thread>
 
 #include <fmt/format.h>
@@ -73,12 +75,18 @@ gboolean on_connection_readable(gint fd, GIOCondition, gpointer user_data) {
   return G_SOURCE_REMOVE;
 }
 
+// The user id of the process at the other end of a connected socket.
+std::optional<uid_t> peer_uid(int fd) {
+  ucred peer{};
+  socklen_t length = sizeof peer;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0) return std::nullopt;
+  return peer.uid;
+}
+
 gboolean on_listener_readable(gint fd, GIOCondition, gpointer) {
   int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
   if (client < 0) return G_SOURCE_CONTINUE;
-  ucred peer{};
-  socklen_t length = sizeof peer;
-  if (getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 || peer.uid != getuid()) {
+  if (peer_uid(client) != getuid()) {
     close(client);  // another user's process: not a copy of ours
     return G_SOURCE_CONTINUE;
   }
@@ -98,14 +106,26 @@ bool send_all(int fd, const std::string& text) {
   return true;
 }
 
-// True when the running copy took the message.
-bool hand_over(const sockaddr_un& address, socklen_t length, const std::string& message) {
+enum class HandOver { Done, Failed, ForeignHolder };
+
+// Done when the running copy took the message. The listener's user id is
+// checked before anything is sent: another user's process may hold the name.
+HandOver hand_over(const sockaddr_un& address, socklen_t length, const std::string& message,
+                   uid_t& holder) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  bool done = connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-              send_all(fd, message);
+  if (fd < 0) return HandOver::Failed;
+  HandOver result = HandOver::Failed;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    const auto uid = peer_uid(fd);
+    if (uid && *uid != getuid()) {
+      holder = *uid;
+      result = HandOver::ForeignHolder;
+    } else if (uid && send_all(fd, message)) {
+      result = HandOver::Done;
+    }
+  }
   close(fd);
-  return done;
+  return result;
 }
 
 }  // namespace
@@ -132,7 +152,19 @@ Expected<InstanceRole> claim_single_instance(const std::string& identifier,
     last_error = errno;
     close(fd);
     if (last_error != EADDRINUSE) break;
-    if (hand_over(address, length, message)) return InstanceRole::Secondary;
+    uid_t holder = 0;
+    switch (hand_over(address, length, message, holder)) {
+      case HandOver::Done:
+        return InstanceRole::Secondary;
+      case HandOver::ForeignHolder:
+        std::fprintf(stderr,
+                     "single instance: the slot is held by a process of user %u, not ours; "
+                     "running without hand-over\n",
+                     static_cast<unsigned>(holder));
+        return InstanceRole::Primary;
+      case HandOver::Failed:
+        break;
+    }
     std::this_thread::sleep_for(CLAIM_RETRY_PAUSE);
   }
   return error_text(fmt::format("single instance: {}", std::strerror(last_error)));
