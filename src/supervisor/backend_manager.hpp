@@ -75,6 +75,10 @@ struct BackendHandleState {
   const BootSettings settings;
   AsyncMutex mutex;
   BackendManager manager;
+  // Held by a start attempt from its last look at `exit_requested` until its
+  // child is stored (or stopped), and taken by the exit after its stop, so the
+  // exit never ends while a server is being started. Taken before `mutex`.
+  AsyncMutex start_gate;
 };
 using BackendHandle = std::shared_ptr<BackendHandleState>;
 

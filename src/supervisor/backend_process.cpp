@@ -34,15 +34,24 @@ std::optional<std::string> check_backend_exit(std::optional<os::ChildProcess>& c
   }
 }
 
+namespace {
+
+constexpr const char* kStartCancelled = "Backend start cancelled: the application is exiting";
+
+awaitable<bool> exit_requested(BackendHandle& handle) {
+  auto lock = co_await handle->mutex.lock();
+  co_return handle->manager.exit_requested;
+}
+
+}  // namespace
+
 awaitable<Status> spawn_backend_process(BackendHandle handle) {
   bool staged;
-  bool exiting;
   {
     auto lock = co_await handle->mutex.lock();
     staged = handle->manager.sidecar_staged;
-    exiting = handle->manager.exit_requested;
   }
-  if (exiting) co_return error_text("Backend start cancelled: the application is exiting");
+  if (co_await exit_requested(handle)) co_return error_text(kStartCancelled);
   if (!staged) {
     if (auto staging = stage_sidecar(); !staging) co_return staging;
     auto lock = co_await handle->mutex.lock();
@@ -66,6 +75,11 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
     co_return error_text("Java runtime not found: " + java.string() + ". Please reinstall the application.");
   }
 
+  // From here until the child is stored the exit waits for this attempt; an
+  // exit that came first (during the staging, say) cancels it.
+  auto gate = co_await handle->start_gate.lock();
+  if (co_await exit_requested(handle)) co_return error_text(kStartCancelled);
+
   const os::SpawnSpec spec{
       java,
       {"-Dspring.profiles.active=embedded", "-Dlogging.file.name=" + log_file.string(), "-jar", jar.string(),
@@ -87,7 +101,7 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
       // The exit's stop has already run and would miss this child.
       std::optional<os::ChildProcess> late_child(std::move(child));
       co_await stop_backend_process(late_child);
-      co_return error_text("Backend start cancelled: the application is exiting");
+      co_return error_text(kStartCancelled);
     }
     tail = handle->manager.stderr_tail;
     handle->manager.child = std::move(child);

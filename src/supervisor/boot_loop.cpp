@@ -6,6 +6,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 
+#include "platform/os/loopback_listener.hpp"
 #include "supervisor/backend_process.hpp"
 #include "supervisor/http_client.hpp"
 #include "supervisor/supervisor_logs.hpp"
@@ -52,7 +53,40 @@ awaitable<void> report_exit(const ExitTest& test) {
   if (!bytes.empty()) append_desktop_log("Backend stderr tail: " + decode_utf8_lossy(bytes));
 }
 
+// Ends a boot that is left by an exception: without it `boot_in_progress`
+// would stay set, the status would read "starting" for good and every later
+// start would return at once. The normal end dismisses it.
+class BootInProgressReset {
+ public:
+  explicit BootInProgressReset(BackendHandle handle) : handle_(std::move(handle)) {}
+  BootInProgressReset(const BootInProgressReset&) = delete;
+  BootInProgressReset& operator=(const BootInProgressReset&) = delete;
+  ~BootInProgressReset() {
+    if (!handle_) return;
+    // A destructor cannot wait for the lock: a task of its own takes it.
+    runtime::spawn_detached([](BackendHandle handle) -> awaitable<void> {
+      auto lock = co_await handle->mutex.lock();
+      handle->manager.boot_in_progress = false;
+      handle->manager.boot_state = BootState::Failed;
+      handle->manager.boot_message = "Cannot connect to backend";
+      append_desktop_log("Backend boot marked FAILED (Cannot connect to backend)");
+    }(std::move(handle_)));
+  }
+  void dismiss() { handle_.reset(); }
+
+ private:
+  BackendHandle handle_;
+};
+
 }  // namespace
+
+bool port_held_by_another_user(std::uint16_t port) {
+  return os::loopback_listener_owner(port) == os::ListenerOwner::OtherUser;
+}
+
+std::string foreign_port_text(std::uint16_t port) {
+  return fmt::format("Port {} is held by another user's process; it is not used as the server", port);
+}
 
 std::string backend_health_url(std::uint16_t port) {
   return fmt::format("http://127.0.0.1:{}{}", port, HEALTH_PATH);
@@ -80,6 +114,7 @@ awaitable<Status> run_backend_boot(BackendHandle handle) {
     manager.boot_state = BootState::Starting;
     manager.boot_message.reset();
   }
+  BootInProgressReset reset_on_throw(handle);
   append_desktop_log("Backend boot retry loop started");
 
   const BootSettings& settings = handle->settings;
@@ -88,10 +123,17 @@ awaitable<Status> run_backend_boot(BackendHandle handle) {
   std::string last_error;
   std::uint32_t attempt = 0;
   bool healthy = false;
+  bool foreign_port_logged = false;
 
   for (;;) {
-    if (co_await wait_for_backend_health(health_url, settings.probe_window, settings.request_timeout,
-                                         settings.probe_interval)) {
+    // Another user's listener would receive the user's chats and keys: it is
+    // never probed or adopted, and the port counts as taken.
+    if (port_held_by_another_user(settings.port)) {
+      if (!foreign_port_logged) append_desktop_log(foreign_port_text(settings.port));
+      foreign_port_logged = true;
+      if (last_error.empty()) last_error = foreign_port_text(settings.port);
+    } else if (co_await wait_for_backend_health(health_url, settings.probe_window, settings.request_timeout,
+                                                settings.probe_interval)) {
       append_desktop_log("Backend health check succeeded");
       healthy = true;
       break;
@@ -121,6 +163,7 @@ awaitable<Status> run_backend_boot(BackendHandle handle) {
   auto lock = co_await handle->mutex.lock();
   auto& manager = handle->manager;
   manager.boot_in_progress = false;
+  reset_on_throw.dismiss();
   if (healthy) {
     manager.boot_state = BootState::Ready;
     manager.boot_message.reset();
@@ -141,9 +184,14 @@ awaitable<void> auto_start_backend(BackendHandle handle) {
 }
 
 awaitable<void> stop_backend_on_exit(BackendHandle handle) {
-  auto lock = co_await handle->mutex.lock();
-  handle->manager.exit_requested = true;
-  co_await stop_backend_process(handle->manager.child);
+  {
+    auto lock = co_await handle->mutex.lock();
+    handle->manager.exit_requested = true;
+    co_await stop_backend_process(handle->manager.child);
+  }
+  // A start attempt past its last look at the flag finishes (and stops its
+  // own child) before the exit may end the process.
+  auto gate = co_await handle->start_gate.lock();
 }
 
 std::shared_future<void> launch_stop_backend_on_exit(BackendHandle handle) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/webview/json_limits.hpp"
 #include "supervisor/boot_loop.hpp"
 #include "supervisor/http_client.hpp"
 
@@ -22,6 +23,12 @@ constexpr FetchKind kAgents{"/v1/agents", "Failed to fetch agents: "};
 
 // The answer to send, or the rejection text.
 Expected<nlohmann::json> interpret_body(const FetchKind& kind, const std::string& body) {
+  // Copying or writing a deeper value would recurse past the stack.
+  if (wv::json_text_nested_deeper_than(body)) {
+    if (kind.models) return error_text("Failed to parse models response");
+    return error_text(fmt::format("Failed to parse response: the document is nested more than {} levels deep",
+                                  wv::MAX_JSON_NESTING));
+  }
   nlohmann::json value;
   try {
     value = nlohmann::json::parse(body);
@@ -66,6 +73,10 @@ std::string fetch_url(const std::string& api_url, std::string_view path, std::ui
 }
 
 awaitable<void> check_health(wv::Invocation invocation, DataBridgeSettings settings) {
+  if (port_held_by_another_user(settings.port)) {
+    invocation.resolve(false);
+    co_return;
+  }
   auto response = co_await http_get(backend_health_url(settings.port),
                                     HttpGetOptions{settings.health_time_limit, /*read_body=*/false});
   invocation.resolve(response && response->status >= 200 && response->status <= 299);

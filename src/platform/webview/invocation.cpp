@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/webview/json_limits.hpp"
+
 namespace kav::wv {
 
 std::string command_not_found_text(std::string_view command) {
@@ -10,6 +12,10 @@ std::string command_not_found_text(std::string_view command) {
 
 std::string unanswered_command_text(std::string_view command) {
   return fmt::format("command {} ended without an answer", command);
+}
+
+std::string too_deeply_nested_text(std::string_view command) {
+  return fmt::format("the answer of command {} is nested more than {} levels deep", command, MAX_JSON_NESTING);
 }
 
 std::string invalid_argument_text(std::string_view command, std::string_view key,
@@ -30,6 +36,11 @@ bool AnswerChannel::reject(nlohmann::json error) { return answer(false, std::mov
 
 bool AnswerChannel::answer(bool ok, nlohmann::json payload) {
   if (answered_.exchange(true)) return false;
+  // Delivering copies and writes the value, recursing once per level.
+  if (json_value_nested_deeper_than(payload)) {
+    ok = false;
+    payload = too_deeply_nested_text(command_);
+  }
   if (deliver_) deliver_(ok, std::move(payload));
   return true;
 }

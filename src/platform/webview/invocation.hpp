@@ -2,7 +2,8 @@
 // answer channel back to the page's pending promise.
 //
 // The channel answers exactly once: the first resolve/reject wins, later ones
-// are ignored. When the last holder drops an unanswered channel it rejects
+// are ignored. An answer nested deeper than MAX_JSON_NESTING is replaced by a
+// rejection saying so. When the last holder drops an unanswered channel it rejects
 // with "command <name> ended without an answer". Thread-safe: tasks may answer
 // from worker threads; the layer delivers the reply on the main loop.
 #pragma once
@@ -76,6 +77,7 @@ class Invocation {
 // The framework's rejection texts.
 std::string command_not_found_text(std::string_view command);
 std::string unanswered_command_text(std::string_view command);
+std::string too_deeply_nested_text(std::string_view command);
 std::string invalid_argument_text(std::string_view command, std::string_view key,
                                   std::string_view reason);
 

@@ -1,14 +1,19 @@
 // Whole boots with real server processes: the Java stand-in where the server's
 // behaviour matters, a scripted fake launcher where exact output does.
 #include <fcntl.h>
+
+#include <future>
+#include <thread>
 #include <signal.h>
 #include <unistd.h>
 
 #include "boot_fixture.hpp"
 #include "loopback_http_server.hpp"
+#include "other_user.hpp"
 #include "supervisor/backend_process.hpp"
 #include "supervisor/boot_loop.hpp"
 #include "supervisor/control_commands.hpp"
+#include "supervisor/data_commands.hpp"
 
 namespace kav {
 namespace {
@@ -39,6 +44,24 @@ TEST_F(Boot, AServerAlreadyAnsweringIsAdoptedWithoutASpawn) {
   const auto requests = server.requests();
   EXPECT_TRUE(test::run_to_end(wait_for_backend_health(backend_health_url(port_), 1s, 300ms, 50ms)));
   EXPECT_GT(server.requests(), requests);
+}
+
+TEST_F(Boot, AnotherUsersServerOnThePortIsNeitherProbedNorAdopted) {
+  if (!test::OtherUserProcess::possible()) GTEST_SKIP() << "needs root to start another user's process";
+  test::OtherUserProcess theirs(test::healthy_http_server(port_));
+  ASSERT_TRUE(theirs.ready());
+  ship_fake_launcher();
+  auto handle = make_handle(1s);
+  const auto booted = test::run_to_end(run_backend_boot(handle));
+  ASSERT_FALSE(booted);
+  EXPECT_EQ(booted.error(), foreign_port_text(port_));
+  EXPECT_EQ(status_json(handle), R"({"state":"failed","message":"Cannot connect to backend"})");
+  EXPECT_EQ(log_count(foreign_port_text(port_)), 1);
+  auto check = test::make_call("check_health");
+  runtime::spawn_detached(check_health(std::move(check.invocation), DataBridgeSettings{.port = port_}));
+  EXPECT_EQ(check.answer.get().payload, false);
+  theirs.stop();
+  EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
 }
 
 TEST_F(Boot, FirstSpawnStagesStartsWithTheCommandLineAndTurnsReady) {
@@ -193,6 +216,36 @@ TEST_F(Boot, TheServerInheritsOnlyTheThreeStandardStreams) {
   EXPECT_EQ(descriptors(), standard);
   ::close(ours);
   test::run_to_end(stop_backend_on_exit(handle));
+}
+
+TEST_F(Boot, AnExitDuringAStartAttemptLeavesNoServerStartedAfterIt) {
+  ship_fake_launcher();
+  // A runtime of many files keeps the staging busy while the exit comes.
+  for (int i = 0; i < 1500; ++i) {
+    test::write_file(shipped_ / "jre/lib" / ("part" + std::to_string(i)), std::string(4096, 'x'));
+  }
+  auto handle = make_handle(10s);
+  auto attempt = std::async(std::launch::async, [&] { return test::run_to_end(spawn_backend_process(handle)); });
+  const std::string staging = "Staging sidecar from " + shipped_.string() + " to " + staged_.string();
+  const auto give_up = std::chrono::steady_clock::now() + 10s;
+  while (log_count(staging) == 0 && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(log_count(staging), 1);
+
+  test::run_to_end(stop_backend_on_exit(handle));
+  // The process ends here: nothing may be running, and nothing may start later.
+  const auto at_exit = log();
+  const std::size_t lines_at_exit = at_exit.size();
+  ASSERT_EQ(std::count(at_exit.begin(), at_exit.end(), "Sidecar staged successfully in LocalAppData"), 0)
+      << "the staging ended before the exit";
+  EXPECT_TRUE(live_servers().empty());
+  const auto started = attempt.get();
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error(), "Backend start cancelled: the application is exiting");
+  const auto lines = log();
+  EXPECT_EQ(std::count(lines.begin() + static_cast<std::ptrdiff_t>(lines_at_exit), lines.end(),
+                       "Backend process spawn succeeded"), 0)
+      << "a server was started after the exit had finished";
+  EXPECT_EQ(held_child_id(handle), -1);
 }
 
 TEST(ExitStatus, DecimalOrHexadecimalByTheHighestBit) {

@@ -1,7 +1,11 @@
 // The health and fetch commands against a real loopback HTTP server.
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <random>
+
 #include "loopback_http_server.hpp"
+#include "platform/webview/json_limits.hpp"
 #include "supervisor/control_commands.hpp"
 #include "supervisor/data_commands.hpp"
 #include "test_support.hpp"
@@ -124,6 +128,72 @@ TEST(FetchCommands, AServerThatNeverAnswersRunsIntoTheTimeLimit) {
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.payload, "Failed to fetch agents: error sending request for url (" + server.base_url() +
                                 "/v1/agents): operation timed out");
+}
+
+// A document nested `depth` levels, mixing arrays and objects, with strings
+// that hold brackets and escaped quotes so only a real reading counts right.
+std::string nested_document(std::mt19937& random, std::size_t depth) {
+  std::string open;
+  std::string close;
+  for (std::size_t level = 0; level < depth; ++level) {
+    switch (random() % 3) {
+      case 0:
+        open += "[";
+        close.insert(0, "]");
+        break;
+      case 1:
+        open += R"({"k[\"{":)";
+        close.insert(0, "}");
+        break;
+      default:
+        open += R"(["]\\[",)";
+        close.insert(0, "]");
+        break;
+    }
+  }
+  return open + "1" + close;
+}
+
+TEST(FetchCommands, FuzzNestedAnswersAreCopiedWithinTheLimitAndRefusedBeyondIt) {
+  std::mutex mutex;
+  std::string body;
+  test::LoopbackHttpServer server([&](const std::string&) -> CannedReply {
+    std::lock_guard lock(mutex);
+    return {200, "application/json", body};
+  });
+  std::mt19937 random(20261213);
+  std::vector<std::size_t> depths = {1, 2, wv::MAX_JSON_NESTING - 1, wv::MAX_JSON_NESTING, wv::MAX_JSON_NESTING + 1,
+                                     5000, 100000};
+  for (int i = 0; i < 40; ++i) depths.push_back(1 + random() % (2 * wv::MAX_JSON_NESTING));
+  for (const std::size_t depth : depths) {
+    SCOPED_TRACE("depth " + std::to_string(depth));
+    const std::string document = nested_document(random, depth);
+    {
+      std::lock_guard lock(mutex);
+      body = document;
+    }
+    const auto info = call(fetch_server_info, "fetch_server_info", {{"apiUrl", server.base_url()}});
+    // The models answer sits two levels down, in {"data":[...]}.
+    {
+      std::lock_guard lock(mutex);
+      body = R"({"data":[)" + document + "]}";
+    }
+    const auto models = call(fetch_models, "fetch_models", {{"apiUrl", server.base_url()}});
+    if (depth <= wv::MAX_JSON_NESTING) {
+      ASSERT_TRUE(info.ok) << info.payload.dump().substr(0, 200);
+      EXPECT_EQ(info.payload.dump(), nlohmann::json::parse(document).dump());
+    } else {
+      ASSERT_FALSE(info.ok);
+      EXPECT_EQ(info.payload, "Failed to parse response: the document is nested more than 512 levels deep");
+    }
+    if (depth + 2 <= wv::MAX_JSON_NESTING) {
+      ASSERT_TRUE(models.ok);
+      EXPECT_EQ(models.payload.size(), 1u);
+    } else {
+      ASSERT_FALSE(models.ok);
+      EXPECT_EQ(models.payload, "Failed to parse models response");
+    }
+  }
 }
 
 TEST(CheckHealth, StatusDecidesAndFailuresAnswerFalse) {

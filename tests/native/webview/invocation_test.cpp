@@ -9,6 +9,7 @@
 #include "platform/webview/builder.hpp"
 #include "platform/webview/command_router.hpp"
 #include "platform/webview/invocation.hpp"
+#include "platform/webview/json_limits.hpp"
 #include "platform/webview/plugins/builtin_plugins.hpp"
 
 namespace kav::wv {
@@ -141,6 +142,20 @@ TEST(CommandRouter, ProcessRestartAsksTheLayerToRestart) {
   route_invocation(app, {plugins::process()}, nullptr, page.call("plugin:process|exit"));
   EXPECT_EQ(app.restarts, 1);
   EXPECT_EQ(app.exit_codes, std::vector<int>{0});
+}
+
+TEST(AnswerChannel, AnAnswerNestedTooDeeplyArrivesAsARejection) {
+  // Parsing and freeing are iterative; copying and writing are not.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Page page;
+  page.call("fetch_agents").resolve(nlohmann::json::parse(deep));
+  const std::string limit = std::string(MAX_JSON_NESTING, '[') + std::string(MAX_JSON_NESTING, ']');
+  page.call("fetch_models").resolve(nlohmann::json::parse(limit));
+  ASSERT_EQ(page.answers.size(), 2u);
+  EXPECT_FALSE(page.answers[0].ok);
+  EXPECT_EQ(page.answers[0].payload, too_deeply_nested_text("fetch_agents"));
+  EXPECT_TRUE(page.answers[1].ok);
+  EXPECT_EQ(page.answers[1].payload.dump(), limit);
 }
 
 }  // namespace

@@ -13,6 +13,11 @@ namespace kav::wv::gtk {
 inline constexpr std::string_view ASSET_SCHEME = "kavelund";
 inline constexpr std::string_view ASSET_ORIGIN = "kavelund://localhost";
 
+// Whether `uri` is an address of the application's own origin.
+inline bool on_asset_origin(std::string_view uri) {
+  return uri.size() > ASSET_ORIGIN.size() && uri.starts_with(ASSET_ORIGIN) && uri[ASSET_ORIGIN.size()] == '/';
+}
+
 // A web context whose data lives under the user's data and cache folders,
 // in a folder named after the application identifier.
 WebKitWebContext* create_web_context(const ApplicationContext& context);

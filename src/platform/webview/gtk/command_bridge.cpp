@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
 
 #include "platform/webview/gtk/asset_scheme.hpp"
 #include "platform/webview/gtk/gtk_app.hpp"
+#include "platform/webview/json_limits.hpp"
 
 namespace kav::wv::gtk {
 namespace {
@@ -54,8 +56,7 @@ struct BridgeBinding {
 
 bool from_our_origin(WebKitWebView* web_view) {
   const char* uri = webkit_web_view_get_uri(web_view);
-  std::string origin = std::string(ASSET_ORIGIN) + "/";
-  return uri != nullptr && std::string_view(uri).starts_with(origin);
+  return uri != nullptr && on_asset_origin(uri);
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -80,7 +81,13 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
              js_context = JSC_CONTEXT(g_object_ref(js_context))](bool ok, nlohmann::json payload) {
         deliver_on_main(reply, js_context, ok, payload);
       });
-  nlohmann::json args = message.contains("args") ? message["args"] : nlohmann::json::object();
+  // Moved, not copied: a copy recurses once per level of the page's value.
+  nlohmann::json args = message.contains("args") ? std::move(message["args"]) : nlohmann::json::object();
+  if (json_value_nested_deeper_than(args)) {
+    channel->reject(fmt::format("the arguments of command {} are nested more than {} levels deep",
+                                name, MAX_JSON_NESTING));
+    return TRUE;
+  }
   binding->app->route(Invocation(std::move(name), std::move(args), binding->window_label, std::move(channel)));
   return TRUE;
 }
