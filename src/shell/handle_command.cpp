@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/os/url_opener.hpp"
+#include "platform/webview/url_opening.hpp"
 #include "runtime/runtime.hpp"
 #include "supervisor/backend_manager.hpp"
 #include "supervisor/control_commands.hpp"
@@ -42,20 +42,15 @@ DataBridgeSettings data_settings(wv::AppHandle& app) {
 
 void answer_get_api_base(wv::AppHandle&, wv::Invocation call) { call.resolve(api_base()); }
 
-// Blocks the main loop until the opener exits: it returns as soon as it has
-// handed the address on.
+// The opener may wait as long as the browser it started: the answer comes
+// from its own thread, and the window's loop goes on meanwhile.
 void answer_open_external_url(wv::AppHandle&, wv::Invocation call) {
   auto url = call.string_arg("url");
   if (!url) {
     call.reject(url.error());
     return;
   }
-  Status opened = os::open_url(*url);
-  if (opened) {
-    call.resolve(nullptr);
-  } else {
-    call.reject("Failed to open URL: " + opened.error());
-  }
+  wv::open_url_and_answer(std::move(call), std::move(*url));
 }
 
 using ControlCommand = awaitable<void> (*)(wv::Invocation, BackendHandle);

@@ -17,7 +17,8 @@ namespace kav::test {
 namespace fs = std::filesystem;
 
 // Writes a fake `xdg-open` that records its arguments (NUL-separated, after
-// their count) and exits with the status in FAKE_OPENER_STATUS.
+// their count), sleeps FAKE_OPENER_SLEEP seconds and exits with the status in
+// FAKE_OPENER_STATUS.
 class FakeOpener : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,10 +36,12 @@ class FakeOpener : public ::testing::Test {
     old_path_ = old ? old : "";
     ::setenv("PATH", (folder_.string() + ":" + old_path_).c_str(), 1);
     ::unsetenv("FAKE_OPENER_STATUS");
+    ::unsetenv("FAKE_OPENER_SLEEP");
   }
   void TearDown() override {
     ::setenv("PATH", old_path_.c_str(), 1);
     ::unsetenv("FAKE_OPENER_STATUS");
+    ::unsetenv("FAKE_OPENER_SLEEP");
     fs::remove_all(folder_);
   }
 

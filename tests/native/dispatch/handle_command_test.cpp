@@ -107,7 +107,7 @@ TEST_F(DispatchTest, GetApiBaseAnswersInPlace) {
   EXPECT_EQ(out.answer->payload, "http://127.0.0.1:8000");
 }
 
-TEST_F(DispatchTest, OpenExternalUrlAnswersInPlace) {
+TEST_F(DispatchTest, OpenExternalUrlRefusesInPlaceAndOpensOffTheLoop) {
   struct Row {
     json args;
     bool ok;
@@ -133,7 +133,8 @@ TEST_F(DispatchTest, OpenExternalUrlAnswersInPlace) {
     SCOPED_TRACE(row.args.dump());
     const Dispatched out = dispatch("open_external_url", row.args);
     EXPECT_TRUE(out.handled);
-    EXPECT_TRUE(out.answered_on_return);
+    // Only the opener is waited for, on a thread of its own.
+    EXPECT_EQ(out.answered_on_return, !row.ok);
     ASSERT_TRUE(out.answer);
     EXPECT_EQ(out.answer->ok, row.ok);
     EXPECT_EQ(out.answer->payload, row.payload);
@@ -147,6 +148,19 @@ TEST_F(DispatchTest, OpenExternalUrlAnswersInPlace) {
   ASSERT_TRUE(failed.answer);
   EXPECT_FALSE(failed.answer->ok);
   EXPECT_EQ(failed.answer->payload, "Failed to open URL: xdg-open exited with status 3");
+}
+
+TEST_F(DispatchTest, AnOpenerThatLastsDoesNotHoldTheLoop) {
+  ::setenv("FAKE_OPENER_SLEEP", "2", 1);
+  const auto started = std::chrono::steady_clock::now();
+  AnswerLog log;
+  EXPECT_TRUE(handle_command(app_, make_call("open_external_url", json{{"url", "https://x.test/"}}, log)));
+  const auto returned = std::chrono::steady_clock::now() - started;
+  EXPECT_LT(returned, std::chrono::milliseconds(1000)) << "the dispatcher waited for the opener";
+  const auto answer = log.wait();
+  ASSERT_TRUE(answer);
+  EXPECT_TRUE(answer->ok) << answer->payload;
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1900));
 }
 
 TEST_F(DispatchTest, FetchArgumentErrorsSendNothing) {

@@ -9,6 +9,7 @@
 #include "platform/webview/gtk/asset_scheme.hpp"
 #include "platform/webview/gtk/command_bridge.hpp"
 #include "platform/webview/gtk/gtk_app.hpp"
+#include "platform/webview/url_opening.hpp"
 
 namespace kav::wv::gtk {
 namespace {
@@ -25,6 +26,28 @@ int to_pixels(double value) { return static_cast<int>(std::lround(value)); }
 
 void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer app) {
   if (event == WEBKIT_LOAD_FINISHED) static_cast<GtkApp*>(app)->start_page_loaded();
+}
+
+bool is_web_address(std::string_view uri) {
+  return uri.starts_with("http://") || uri.starts_with("https://");
+}
+
+// The window stays on the application's own origin: a page of anywhere else
+// would leave the user with no way back to the interface. A web address the
+// user followed opens in their browser instead; anything else is dropped.
+// (Frames cannot leave the origin either: the content policy allows only it.)
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && on_asset_origin(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  if (uri != nullptr && is_web_address(uri) && webkit_navigation_action_is_user_gesture(action)) {
+    open_url_in_browser(uri);
+  }
+  return TRUE;
 }
 
 }  // namespace
@@ -78,6 +101,7 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
   g_signal_connect(window, "destroy", G_CALLBACK(&MainWindow::on_destroy), self.get());
 
   g_signal_connect(self->web_view_, "load-changed", G_CALLBACK(on_load_changed), &app);
+  g_signal_connect(self->web_view_, "decide-policy", G_CALLBACK(on_decide_policy), nullptr);
 
   // The start page "index.html" is the origin's root, so the page's router
   // sees "/" and not the file name.

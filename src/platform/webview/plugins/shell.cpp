@@ -3,12 +3,10 @@
 // the page: execute, spawn, kill and stdin_write pass the permission check
 // but are answered with an error.
 #include <string>
-#include <system_error>
-#include <thread>
 #include <utility>
 
-#include "platform/os/url_opener.hpp"
 #include "platform/webview/plugins/builtin_plugins.hpp"
+#include "platform/webview/url_opening.hpp"
 
 namespace kav::wv::plugins {
 namespace {
@@ -35,25 +33,6 @@ constexpr const char* kLinkRoutingScript = R"JS((function () {
 })();
 )JS";
 
-// The opener waits for xdg-open, which may last as long as the browser it
-// started: keep that wait off the main loop and off the shared run time's
-// workers, on a thread of its own.
-void open_and_answer(Invocation call, std::string url) {
-  auto channel = call.channel();
-  try {
-    std::thread([call = std::move(call), url = std::move(url)] {
-      Status opened = os::open_url(url);
-      if (opened) {
-        call.resolve(nullptr);
-      } else {
-        call.reject("Failed to open URL: " + opened.error());
-      }
-    }).detach();
-  } catch (const std::system_error& error) {
-    channel->reject(std::string("Failed to open URL: ") + error.what());
-  }
-}
-
 bool handle_shell_command(AppHandle&, const std::string& command, Invocation& call) {
   if (command == "open") {
     auto path = call.string_arg("path");
@@ -65,11 +44,7 @@ bool handle_shell_command(AppHandle&, const std::string& command, Invocation& ca
       call.reject("Failed to open URL: opening with a chosen program is not supported");
       return true;
     }
-    if (auto refusal = os::url_refusal(*path)) {
-      call.reject("Failed to open URL: " + *refusal);
-      return true;
-    }
-    open_and_answer(std::move(call), std::move(path).value());
+    open_url_and_answer(std::move(call), std::move(path).value());
     return true;
   }
   if (command == "execute" || command == "spawn" || command == "kill" ||
