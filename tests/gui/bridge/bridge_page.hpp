@@ -19,6 +19,27 @@ window.parent.postMessage({ frameHasBridge: typeof window.__KAVELUND_BRIDGE__ !=
 )JS";
 
 inline constexpr std::string_view BRIDGE_CHECKS_JS = R"JS(
+// A hostile page replaces what a careless bridge script would use on the
+// message text, and records every text that passes through.
+const seenTexts = [];
+const see = (text) => { if (typeof text === "string") seenTexts.push(text); };
+const realSymbolReplace = RegExp.prototype[Symbol.replace];
+RegExp.prototype[Symbol.replace] = function (text, replacement) {
+  see(text);
+  return realSymbolReplace.call(this, text, replacement);
+};
+const realExec = RegExp.prototype.exec;
+RegExp.prototype.exec = function (text) { see(text); return realExec.call(this, text); };
+const realStringReplace = String.prototype.replace;
+String.prototype.replace = function (pattern, replacement) {
+  see(String(this));
+  return realStringReplace.call(this, pattern, replacement);
+};
+const realConcat = String.prototype.concat;
+String.prototype.concat = function (...parts) { see(String(this)); return realConcat.apply(this, parts); };
+const realStringify = JSON.stringify;
+JSON.stringify = function (...args) { const out = realStringify.apply(JSON, args); see(out); return out; };
+
 const frameReport = new Promise((resolve) => {
   window.addEventListener("message", (event) => resolve(event.data));
   setTimeout(() => resolve({ frameHasBridge: "no answer" }), 5000);
@@ -38,6 +59,12 @@ const frameReport = new Promise((resolve) => {
   results.echoMatches = results.echo.ok && results.echo.v === hostile;
   results.rejection = await settle(bridge.invoke("fail_with", { text: hostile }));
   results.rejectionMatches = !results.rejection.ok && results.rejection.e === hostile;
+  results.surrogate = await settle(bridge.invoke("echo", { text: "a\ud800b" }));
+  results.keyNeverSeen = !seenTexts.some((text) => text.indexOf('"key"') !== -1);
+  results.textsSeen = seenTexts.length;
+  let deep = "bottom";
+  for (let i = 0; i < 600; ++i) deep = [deep];
+  results.deepArgs = await settle(bridge.invoke("echo", { text: deep }));
   results.notFound = await settle(bridge.invoke("no_such_command"));
   results.refused = await settle(bridge.invoke("plugin:dialog|message", { message: "x" }));
   results.slow = await settle(bridge.invoke("slow_echo", { text: "later" }));
@@ -53,9 +80,18 @@ const frameReport = new Promise((resolve) => {
   for (const body of forged) {
     try { await Promise.race([handler.postMessage(body), timeout(300)]); } catch (e) {}
   }
-  results.legitimateEchoCalls = 1;
+  results.legitimateEchoCalls = 2;
 
   results.frame = await frameReport;
+
+  // The window stays on the program's origin: had either navigation been
+  // followed, this page (and its report) would be gone.
+  const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+  window.location.href = "http://127.0.0.1:9/elsewhere";
+  await pause(700);
+  window.location.assign("about:blank");
+  await pause(700);
+  results.stillHome = window.location.href;
   await bridge.invoke("report", results);
 })();
 )JS";

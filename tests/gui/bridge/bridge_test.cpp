@@ -53,6 +53,11 @@ TEST_F(Bridge, PageSeesOnlyWhatTheContractPromises) {
   EXPECT_FALSE(report["inlineScriptRan"]) << "the policy with script hashes must block inline scripts";
   EXPECT_TRUE(report["echoMatches"]) << report["echo"].dump();
   EXPECT_TRUE(report["rejectionMatches"]) << report["rejection"].dump();
+  EXPECT_EQ(report["surrogate"], (json{{"ok", true}, {"v", "a\xEF\xBF\xBD" "b"}}));
+  EXPECT_TRUE(report["keyNeverSeen"]) << "the run's key passed through a function the page replaced";
+  EXPECT_GT(report["textsSeen"], 0) << "the page's hooks saw nothing at all";
+  EXPECT_EQ(report["deepArgs"],
+            (json{{"ok", false}, {"e", "the arguments of command echo are nested more than 512 levels deep"}}));
   EXPECT_EQ(report["notFound"], (json{{"ok", false}, {"e", "command no_such_command not found"}}));
   EXPECT_EQ(report["refused"],
             (json{{"ok", false}, {"e", "Command plugin:dialog|message not allowed by ACL"}}));
@@ -61,6 +66,7 @@ TEST_F(Bridge, PageSeesOnlyWhatTheContractPromises) {
   EXPECT_EQ(report["echo_calls_seen_by_program"], report["legitimateEchoCalls"])
       << "a message without the run's key reached the program";
   EXPECT_EQ(report["frame"], (json{{"frameHasBridge", false}}));
+  EXPECT_EQ(report["stillHome"], "kavelund://localhost/");
 }
 
 TEST_F(Bridge, RestartWaitsForExitWorkThenStartsANewCopy) {

@@ -95,8 +95,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
 }  // namespace
 
 std::string bridge_script(const std::string& key) {
-  // The key stays in this closure; the message text is assembled by string
-  // concatenation so no page-replaceable toJSON ever sees it.
+  // The key stays in this closure and never passes through anything the page
+  // can replace: every function used on the message text is taken here, at
+  // injection, and the text is cleaned before the key is added.
   return R"JS((function () {
   const handlers = window.webkit && window.webkit.messageHandlers;
   const handler = handlers && handlers.)JS" + std::string(HANDLER_NAME) + R"JS(;
@@ -104,19 +105,26 @@ std::string bridge_script(const std::string& key) {
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify;
   const parse = JSON.parse;
+  const PromiseOf = Promise;
+  const replaceMatches = Function.prototype.call.bind(RegExp.prototype[Symbol.replace]);
+  const loneSurrogate = /(?<=(?:^|[^\\])(?:\\\\)*)\\ud[89a-f][0-9a-f]{2}/gi;
   const key = ")JS" + key + R"JS(";
+  // JSON.stringify writes a lone surrogate as a \uD8xx escape that no UTF-8
+  // reader accepts (the call would never settle); send U+FFFD instead.
+  function pageJson(value) {
+    const text = replaceMatches(loneSurrogate, stringify(value), "\\ufffd");
+    if (typeof text !== "string") throw new TypeError("the arguments cannot be sent");
+    return text;
+  }
   function invoke(name, args) {
-    return new Promise(function (resolve, reject) {
+    return new PromiseOf(function (resolve, reject) {
       if (typeof name !== "string") { reject("command name must be a string"); return; }
-      let body;
+      let nameText, argsText;
       try {
-        body = '{"key":"' + key + '","name":' + stringify(name) + ',"args":' +
-               stringify(args === undefined || args === null ? {} : args) + "}";
+        nameText = pageJson(name);
+        argsText = pageJson(args === undefined || args === null ? {} : args);
       } catch (error) { reject(String(error)); return; }
-      // JSON.stringify writes a lone surrogate as a \uD8xx escape that no
-      // UTF-8 reader accepts (the call would never settle); send U+FFFD instead.
-      body = body.replace(/(?<=(?:^|[^\\])(?:\\\\)*)\\ud[89a-f][0-9a-f]{2}/gi, "\\ufffd");
-      post(body).then(function (text) {
+      post('{"key":"' + key + '","name":' + nameText + ',"args":' + argsText + "}").then(function (text) {
         const answer = parse(text);
         if (answer.ok) resolve(answer.value); else reject(answer.error);
       }, function (error) { reject(String(error)); });
