@@ -22,10 +22,12 @@ awaitable<void> pause_for(std::chrono::milliseconds delay) {
   co_await timer.async_wait(boost::asio::use_awaitable);
 }
 
-// Exit test of one cycle. Answers whether a server still runs, the exit
-// message if any, and a copy of the tail holder.
+// Exit test of one cycle. Answers whether a server still runs, whether the
+// held child ended in this test, the exit message if any, and a copy of the
+// tail holder.
 struct ExitTest {
   bool running = false;
+  bool ended = false;
   std::optional<std::string> message;
   StderrTailHolder tail;
 };
@@ -34,17 +36,22 @@ awaitable<ExitTest> test_for_exit(BackendHandle& handle) {
   auto lock = co_await handle->mutex.lock();
   auto& manager = handle->manager;
   ExitTest test;
+  const bool held = manager.child.has_value();
   test.message = check_backend_exit(manager.child);
   if (manager.child && manager.child->try_wait().kind != os::ExitPoll::Kind::Running) {
     manager.child.reset();
   }
   test.running = manager.child.has_value();
+  test.ended = held && !test.running;
   test.tail = manager.stderr_tail;
   co_return test;
 }
 
+// The tail belongs to the report of a child that has ended; a server that
+// runs and writes to standard error is not reported every cycle.
 awaitable<void> report_exit(const ExitTest& test) {
   if (test.message) append_desktop_log(*test.message);
+  if (!test.ended) co_return;
   std::string bytes;
   {
     auto lock = co_await test.tail->mutex.lock();

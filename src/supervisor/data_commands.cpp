@@ -21,20 +21,26 @@ constexpr FetchKind kServerInfo{"/v1/info", "Failed to fetch server info: "};
 constexpr FetchKind kSavings{"/v1/savings", "Failed to fetch savings: "};
 constexpr FetchKind kAgents{"/v1/agents", "Failed to fetch agents: "};
 
+// A body that could not be read or parsed; only the models command leaves
+// the detail out.
+std::string parse_failure(const FetchKind& kind, std::string_view detail) {
+  if (kind.models) return "Failed to parse models response";
+  return fmt::format("Failed to parse response: {}", detail);
+}
+
 // The answer to send, or the rejection text.
-Expected<nlohmann::json> interpret_body(const FetchKind& kind, const std::string& body) {
+Expected<nlohmann::json> interpret_body(const FetchKind& kind, const HttpResponse& response) {
+  if (response.body_error) return error_text(parse_failure(kind, *response.body_error));
   // Copying or writing a deeper value would recurse past the stack.
-  if (wv::json_text_nested_deeper_than(body)) {
-    if (kind.models) return error_text("Failed to parse models response");
-    return error_text(fmt::format("Failed to parse response: the document is nested more than {} levels deep",
-                                  wv::MAX_JSON_NESTING));
+  if (wv::json_text_nested_deeper_than(response.body)) {
+    return error_text(parse_failure(
+        kind, fmt::format("the document is nested more than {} levels deep", wv::MAX_JSON_NESTING)));
   }
   nlohmann::json value;
   try {
-    value = nlohmann::json::parse(body);
+    value = nlohmann::json::parse(response.body);
   } catch (const nlohmann::json::parse_error& error) {
-    if (kind.models) return error_text("Failed to parse models response");
-    return error_text(fmt::format("Failed to parse response: {}", error.what()));
+    return error_text(parse_failure(kind, error.what()));
   }
   if (!kind.models) return value;
   if (value.is_object()) {
@@ -57,7 +63,7 @@ awaitable<void> fetch_document(wv::Invocation invocation, DataBridgeSettings set
   }
   // The status code does not matter: an error answer with a JSON body is
   // passed on like any other.
-  auto answer = interpret_body(kind, response->body);
+  auto answer = interpret_body(kind, *response);
   if (!answer) {
     invocation.reject(answer.error());
     co_return;

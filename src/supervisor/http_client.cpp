@@ -1,12 +1,14 @@
 #include "supervisor/http_client.hpp"
 
 #include <optional>
+#include <vector>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -63,9 +65,16 @@ std::string describe(const std::string& url, const beast::error_code& error) {
   return fmt::format("error sending request for url ({}): {}", url, error.message());
 }
 
+// How an exchange ended: `in_body` tells a failure after the answer's headers
+// (reset, time limit, size cap while reading the body) from one before them.
+struct Exchanged {
+  beast::error_code error;
+  bool in_body = false;
+};
+
 template <typename Stream>
-awaitable<beast::error_code> exchange(Stream& stream, const Target& target, bool read_body,
-                                      http::response_parser<http::string_body>& parser) {
+awaitable<Exchanged> exchange(Stream& stream, const Target& target, bool read_body,
+                              http::response_parser<http::string_body>& parser) {
   beast::error_code error;
   auto token = asio::redirect_error(asio::use_awaitable, error);
   http::request<http::empty_body> request{http::verb::get, target.path, 11};
@@ -74,40 +83,96 @@ awaitable<beast::error_code> exchange(Stream& stream, const Target& target, bool
   request.set(http::field::accept, "*/*");
   request.set(http::field::connection, "close");
   co_await http::async_write(stream, request, token);
-  if (error) co_return error;
+  if (error) co_return Exchanged{error};
   beast::flat_buffer buffer;
   parser.body_limit(kBodyLimit);
-  if (read_body) {
-    co_await http::async_read(stream, buffer, parser, token);
-  } else {
-    co_await http::async_read_header(stream, buffer, parser, token);
-  }
-  co_return error;
+  co_await http::async_read_header(stream, buffer, parser, token);
+  if (error || !read_body) co_return Exchanged{error};
+  co_await http::async_read(stream, buffer, parser, token);
+  co_return Exchanged{error, true};
 }
 
-// One request, no redirects. `deadline` bounds every step after the lookup.
-awaitable<Expected<http::response<http::string_body>>> get_once(const std::string& url, const Target& target,
-                                                                Clock::time_point deadline, bool read_body) {
+// The answer, or why its body could not be read.
+struct Received {
+  http::response<http::string_body> message;
+  std::optional<std::string> body_error;
+};
+
+std::string describe_body_failure(const std::string& url, const beast::error_code& error) {
+  if (error == beast::error::timeout || error == asio::error::operation_aborted) {
+    return fmt::format("error reading the body of {}: operation timed out", url);
+  }
+  return fmt::format("error reading the body of {}: {}", url, error.message());
+}
+
+template <typename Stream>
+awaitable<Expected<Received>> exchange_and_receive(Stream& stream, const std::string& url, const Target& target,
+                                                   bool read_body) {
+  http::response_parser<http::string_body> parser;
+  const Exchanged done = co_await exchange(stream, target, read_body, parser);
+  if (done.error && !done.in_body) co_return error_text(describe(url, done.error));
+  Received received{parser.release(), std::nullopt};
+  if (done.error) received.body_error = describe_body_failure(url, done.error);
+  co_return received;
+}
+
+// The addresses of the target. A numeric address (the local server's
+// 127.0.0.1) needs no lookup; a name's lookup ends at the deadline, so one
+// name that does not resolve cannot hold a request past its time limit.
+template <typename Executor>
+awaitable<std::vector<tcp::endpoint>> resolve_within(Executor executor, const Target& target,
+                                                    Clock::time_point deadline, beast::error_code& error) {
+  std::vector<tcp::endpoint> endpoints;
+  error = {};
+  const auto address = asio::ip::make_address(target.host, error);
+  if (!error) {
+    unsigned long port = 65536;
+    try {
+      port = std::stoul(target.port);
+    } catch (const std::exception&) {
+    }
+    if (port > 65535) {
+      error = asio::error::invalid_argument;
+    } else {
+      endpoints.emplace_back(address, static_cast<std::uint16_t>(port));
+    }
+    co_return endpoints;
+  }
+  error = {};
+  auto resolver = std::make_shared<tcp::resolver>(executor);
+  asio::steady_timer limit(executor, deadline);
+  limit.async_wait([weak = std::weak_ptr<tcp::resolver>(resolver)](const beast::error_code& cancelled) {
+    if (cancelled) return;  // the lookup ended first
+    if (auto lookup = weak.lock()) lookup->cancel();
+  });
+  auto results =
+      co_await resolver->async_resolve(target.host, target.port, asio::redirect_error(asio::use_awaitable, error));
+  limit.cancel();
+  if (error == asio::error::operation_aborted || (!error && Clock::now() >= deadline)) {
+    error = beast::error::timeout;
+  }
+  for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+  co_return endpoints;
+}
+
+// One request, no redirects. `deadline` bounds every step, the lookup included.
+awaitable<Expected<Received>> get_once(const std::string& url, const Target& target, Clock::time_point deadline,
+                                       bool read_body) {
   auto executor = co_await asio::this_coro::executor;
   beast::error_code error;
   auto token = asio::redirect_error(asio::use_awaitable, error);
 
-  tcp::resolver resolver(executor);
-  auto endpoints = co_await resolver.async_resolve(target.host, target.port, token);
+  auto endpoints = co_await resolve_within(executor, target, deadline, error);
   if (error) co_return error_text(describe(url, error));
-  if (Clock::now() >= deadline) co_return error_text(describe(url, beast::error::timeout));
 
-  http::response_parser<http::string_body> parser;
   if (!target.tls) {
     beast::tcp_stream stream(executor);
     stream.expires_at(deadline);
     co_await stream.async_connect(endpoints, token);
     if (error) co_return error_text(describe(url, error));
-    if (auto failed = co_await exchange(stream, target, read_body, parser)) {
-      co_return error_text(describe(url, failed));
-    }
+    auto received = co_await exchange_and_receive(stream, url, target, read_body);
     stream.socket().shutdown(tcp::socket::shutdown_both, error);
-    co_return parser.release();
+    co_return received;
   }
 
   asio::ssl::context context(asio::ssl::context::tls_client);
@@ -123,10 +188,7 @@ awaitable<Expected<http::response<http::string_body>>> get_once(const std::strin
   if (error) co_return error_text(describe(url, error));
   co_await stream.async_handshake(asio::ssl::stream_base::client, token);
   if (error) co_return error_text(describe(url, error));
-  if (auto failed = co_await exchange(stream, target, read_body, parser)) {
-    co_return error_text(describe(url, failed));
-  }
-  co_return parser.release();
+  co_return co_await exchange_and_receive(stream, url, target, read_body);
 }
 
 bool is_redirect(unsigned status) {
@@ -139,11 +201,13 @@ awaitable<Expected<HttpResponse>> get_following_redirects(std::string url, HttpG
     auto target = parse_target(url);
     if (!target) co_return error_text(target.error());
     // A redirect's body is not wanted, but its Location header is.
-    auto response = co_await get_once(url, *target, deadline, options.read_body);
-    if (!response) co_return error_text(response.error());
-    const unsigned status = response->result_int();
-    const auto location = response->find(http::field::location);
-    if (is_redirect(status) && location != response->end() && redirects < options.max_redirects) {
+    auto received = co_await get_once(url, *target, deadline, options.read_body);
+    if (!received) co_return error_text(received.error());
+    auto& response = received->message;
+    const unsigned status = response.result_int();
+    if (received->body_error) co_return HttpResponse{status, {}, std::move(received->body_error)};
+    const auto location = response.find(http::field::location);
+    if (is_redirect(status) && location != response.end() && redirects < options.max_redirects) {
       auto base = boost::urls::parse_uri(url);
       auto reference = boost::urls::parse_uri_reference(location->value());
       if (base && reference) {
@@ -154,7 +218,7 @@ awaitable<Expected<HttpResponse>> get_following_redirects(std::string url, HttpG
         }
       }
     }
-    co_return HttpResponse{status, options.read_body ? std::move(response->body()) : std::string()};
+    co_return HttpResponse{status, options.read_body ? std::move(response.body()) : std::string(), std::nullopt};
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "runtime/expected.hpp"
@@ -14,6 +15,9 @@ namespace kav {
 struct HttpResponse {
   unsigned status = 0;
   std::string body;  // empty unless the body was asked for
+  // The answer's headers arrived but its body could not be read (connection
+  // reset, time limit or size cap): why, as a descriptive text.
+  std::optional<std::string> body_error;
 };
 
 struct HttpGetOptions {

@@ -29,6 +29,7 @@ class FakeOpener : public ::testing::Test {
     script << "#!/bin/sh\n"
               "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } >> \""
            << log_.string() << "\"\n"
+           << "sleep \"${FAKE_OPENER_SLEEP:-0}\"\n"
            << "exit \"${FAKE_OPENER_STATUS:-0}\"\n";
     script.close();
     fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);

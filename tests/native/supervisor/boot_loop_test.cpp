@@ -165,6 +165,23 @@ TEST_F(Boot, NoSidecarAnywhereFailsEveryAttempt) {
   EXPECT_EQ(status_json(handle), R"({"state":"failed","message":"Cannot connect to backend"})");
 }
 
+TEST_F(Boot, ARunningServerThatWritesToStandardErrorIsNotReportedEveryCycle) {
+  ship_fake_launcher();
+  const auto data_file = temp_.path() / "stderr.txt";
+  test::write_file(data_file, "a warning of a server that keeps running\n");
+  env_.set("KAV_FAKE_STDERR", data_file.string());
+  auto handle = make_handle(2s);
+  ASSERT_FALSE(test::run_to_end(run_backend_boot(handle)));
+  // About four cycles, one child that never ended.
+  EXPECT_EQ(log_count("Backend spawn attempt 1"), 1);
+  EXPECT_EQ(log_count("Backend spawn attempt 2"), 0);
+  const auto lines = log();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.starts_with("Backend stderr tail: "); }),
+            0)
+      << testing::PrintToString(lines);
+}
+
 TEST_F(Boot, TwentyThousandStderrBytesKeepTheNewestInTheTailAndAllInTheServerLog) {
   ship_fake_launcher();
   std::string bytes(20000, '\0');

@@ -1,8 +1,14 @@
 // The health and fetch commands against a real loopback HTTP server.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 #include <random>
+#include <thread>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 
 #include "loopback_http_server.hpp"
 #include "platform/webview/json_limits.hpp"
@@ -193,6 +199,71 @@ TEST(FetchCommands, FuzzNestedAnswersAreCopiedWithinTheLimitAndRefusedBeyondIt) 
       ASSERT_FALSE(models.ok);
       EXPECT_EQ(models.payload, "Failed to parse models response");
     }
+  }
+}
+
+// Answers every request with headers promising 100000 bytes and a few of
+// them, then closes the connection or holds it open.
+class BrokenBodyServer {
+ public:
+  explicit BrokenBodyServer(bool hold) : acceptor_(context_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {
+    thread_ = std::thread([this, hold] {
+      for (;;) {
+        boost::asio::ip::tcp::socket socket(context_);
+        boost::system::error_code error;
+        acceptor_.accept(socket, error);
+        if (error || stopping_) return;
+        char request[4096];
+        (void)socket.read_some(boost::asio::buffer(request), error);
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n{\"data\":[";
+        boost::asio::write(socket, boost::asio::buffer(head), error);
+        if (hold) held_.push_back(std::move(socket));
+      }
+    });
+  }
+  ~BrokenBodyServer() {
+    // A blocked accept() is woken by one last connection, not by close().
+    stopping_ = true;
+    boost::asio::io_context context;
+    boost::asio::ip::tcp::socket wake(context);
+    boost::system::error_code ignored;
+    wake.connect(acceptor_.local_endpoint(), ignored);
+    thread_.join();
+  }
+  std::string base_url() const { return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()); }
+
+ private:
+  boost::asio::io_context context_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  std::vector<boost::asio::ip::tcp::socket> held_;
+  std::atomic<bool> stopping_{false};
+  std::thread thread_;
+};
+
+TEST(FetchCommands, ABodyThatCannotBeReadIsAParseFailure) {
+  struct Case {
+    bool hold;
+    Command command;
+    const char* name;
+    std::string expected;  // the rejection, or its beginning
+  };
+  BrokenBodyServer cut(false);
+  BrokenBodyServer held(true);
+  const Case cases[] = {
+      {false, fetch_models, "fetch_models", "Failed to parse models response"},
+      {true, fetch_models, "fetch_models", "Failed to parse models response"},
+      {false, fetch_savings, "fetch_savings", "Failed to parse response: error reading the body of " + cut.base_url()},
+      {true, fetch_agents, "fetch_agents",
+       "Failed to parse response: error reading the body of " + held.base_url() + "/v1/agents: operation timed out"},
+  };
+  DataBridgeSettings settings;
+  settings.fetch_time_limit = 500ms;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.hold ? " held" : " cut"));
+    const auto answer = call(c.command, c.name, {{"apiUrl", (c.hold ? held : cut).base_url()}}, settings);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(answer.payload.is_string() && answer.payload.get<std::string>().starts_with(c.expected))
+        << answer.payload;
   }
 }
 
