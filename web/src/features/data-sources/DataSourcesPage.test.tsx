@@ -1,6 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { installFakeBridge } from '../../test/fake-bridge';
 import { useAppStore } from '../../store';
 import { DataSourcesPage } from './DataSourcesPage';
 
@@ -82,5 +83,26 @@ describe('memory tab', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Store' }));
     expect(await screen.findByRole('alert', {}, waitLong)).toHaveTextContent('not available');
     expect(screen.queryByText('Stored successfully')).toBeNull();
+  });
+
+  it("fills the folder from the desktop's folder chooser; Browse is absent in a plain page", async () => {
+    server.route('GET /v1/managed-agents', { json: { agents: [] } });
+    const plain = render(<DataSourcesPage />);
+    act(() => switchTab('memory'));
+    expect(screen.queryByRole('button', { name: 'Browse' })).toBeNull();
+    plain.unmount();
+
+    const bridge = installFakeBridge({ 'plugin:dialog|open': () => '/home/me/notes' });
+    try {
+      render(<DataSourcesPage />);
+      act(() => switchTab('memory'));
+      fireEvent.click(screen.getByRole('button', { name: 'Browse' }));
+      await screen.findByDisplayValue('/home/me/notes', {}, waitLong);
+      expect(bridge.calls.filter((c) => c.name === 'plugin:dialog|open')).toEqual([
+        { name: 'plugin:dialog|open', args: { options: { directory: true, multiple: false, title: 'Select folder to index' } } },
+      ]);
+    } finally {
+      bridge.remove();
+    }
   });
 });
