@@ -15,10 +15,12 @@ import { useShortcuts } from './features/frame/app/use-shortcuts';
 import { useThemeClass } from './features/frame/app/use-theme-class';
 import { LogsPage } from './features/logs/LogsPage';
 import { OptInModal } from './features/optin/OptInModal';
+import { useOptInPrompt } from './features/optin/use-opt-in-prompt';
 import { ModelPalette } from './features/palette/ModelPalette';
 import { SettingsPage } from './features/settings/SettingsPage';
 import { UpdateBanner } from './features/update/UpdateBanner';
 import { GetStartedPage } from './features/welcome/GetStartedPage';
+import { useAppOpenedEvent, useModelChangeTracking } from './lib/analytics';
 import { STORAGE_KEYS, readKey, useAppStore, writeKey } from './store';
 
 const readStartupPageSeen = () => Boolean(readKey(STORAGE_KEYS.startupPageSeen));
@@ -34,6 +36,9 @@ export function App() {
   useModelList(reloadToken, reportLoad);
   useServerInfo(reloadToken, reportLoad);
   useSavingsSync();
+  useOptInPrompt();
+  useModelChangeTracking();
+  useAppOpenedEvent();
   useShortcuts();
 
   const dismissStartupPage = useCallback(() => {

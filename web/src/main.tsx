@@ -1,6 +1,7 @@
 // Entry script: the store exists as soon as it is imported; then the theme,
-// the link handler and the API base, and only then the first render, so the
-// first requests inside the desktop already use the program's address.
+// the link handler and the API base, and only then the analytics start and the
+// first render, so the first requests inside the desktop already use the
+// program's address.
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { BrowserRouter } from 'react-router';
@@ -9,6 +10,7 @@ import './store';
 import { App } from './App';
 import { applyStoredTheme, installExternalLinkHandler } from './features/frame/app/boot';
 import { ErrorBoundary } from './features/frame/app/ErrorBoundary';
+import { initAnalytics } from './lib/analytics';
 import { loadApiBase } from './lib/api';
 
 async function boot(): Promise<void> {
@@ -19,6 +21,7 @@ async function boot(): Promise<void> {
   } catch (error) {
     console.error('[App] Failed to load the API base', error);
   }
+  void initAnalytics();
   const root = document.getElementById('root');
   if (!root) return;
   createRoot(root).render(

@@ -45,6 +45,14 @@ export {
   type AgentTracesAnswer,
 } from './agents';
 export { coordinateAgents, toApiError, type CoordinatorDoneEvent, type CoordinatorFailure } from './coordinate';
+export {
+  buildLeaderboardEntry,
+  leaderboardApiKey,
+  leaderboardBaseUrl,
+  upsertLeaderboardEntry,
+  type LeaderboardEntry,
+  type OptInValues,
+} from './leaderboard';
 export * from './stubs';
 export { getOverlayConversation, saveCloudKey, saveSpeechConfig } from './shell-commands';
 export { maskKey, readProviderKey, saveProviderKey, type CloudKeySlot } from './cloud-keys';
