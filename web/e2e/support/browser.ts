@@ -20,10 +20,15 @@ export interface PageOptions extends BrowserContextOptions {
   storage?: { origin: string; items: Record<string, string> };
   /** Service workers are blocked unless a test is about the worker itself. */
   allowServiceWorkers?: boolean;
+  /**
+   * The leaderboard dialog opens by itself on a first start and would cover
+   * the page; it counts as seen unless a test is about that first start.
+   */
+  firstStartPrompt?: boolean;
 }
 
 export async function newContext(browser: Browser, options: PageOptions = {}): Promise<BrowserContext> {
-  const { storage, allowServiceWorkers, ...contextOptions } = options;
+  const { storage, allowServiceWorkers, firstStartPrompt, ...contextOptions } = options;
   const context = await browser.newContext({
     serviceWorkers: allowServiceWorkers ? 'allow' : 'block',
     viewport: { width: 1280, height: 800 },
@@ -43,6 +48,15 @@ export async function newContext(browser: Browser, options: PageOptions = {}): P
       : {}),
   });
   context.setDefaultTimeout(15_000);
+  if (!firstStartPrompt) {
+    await context.addInitScript(() => {
+      try {
+        if (localStorage.getItem('Kavelund-optin-seen') === null) localStorage.setItem('Kavelund-optin-seen', 'true');
+      } catch {
+        // A page without storage shows the dialog; tests of such pages say so.
+      }
+    });
+  }
   return context;
 }
 
