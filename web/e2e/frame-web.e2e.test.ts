@@ -65,7 +65,7 @@ describe('the frame as a plain web page', () => {
     const routes: Array<[string, string, string]> = [
       ['Dashboard', '/dashboard', 'System Overview'],
       ['Data Sources', '/data-sources', 'Data Sources'],
-      ['Agents', '/agents', 'Agents'],
+      ['Agents', '/agents', 'Agent Statuses'],
       ['Logs', '/logs', 'Logs'],
       ['Settings', '/settings', 'Settings'],
       ['Get Started', '/get-started', 'Kavelund'],
