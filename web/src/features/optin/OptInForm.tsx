@@ -1,4 +1,4 @@
-import { useState, type KeyboardEvent } from 'react';
+import { useState, type KeyboardEvent, type ReactNode } from 'react';
 import { checkOptIn, NAME_MAX_LENGTH, type OptInAnswer } from './opt-in-rules';
 
 interface OptInFormProps {
@@ -12,6 +12,15 @@ const fieldClass =
   'w-full rounded-lg border px-3 py-2 text-sm outline-none focus:border-[var(--color-accent)] ' +
   'border-[var(--color-input-border)] bg-[var(--color-input-bg)] text-[var(--color-text)] ' +
   'placeholder:text-[var(--color-text-secondary)]';
+
+function Field({ label, children }: { label: ReactNode; children: ReactNode }) {
+  return (
+    <label className="flex flex-col gap-1.5 text-xs font-medium text-[var(--color-text)]">
+      {label}
+      {children}
+    </label>
+  );
+}
 
 /** Display name and address; nothing is stored until every check passes. */
 export function OptInForm({ initialName, initialEmail, onJoin, onDecline }: OptInFormProps) {
@@ -28,45 +37,46 @@ export function OptInForm({ initialName, initialEmail, onJoin, onDecline }: OptI
     setError('');
     onJoin(result);
   };
+  // Editing either field clears the error.
+  const edit = (set: (value: string) => void, value: string) => {
+    set(value);
+    setError('');
+  };
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === 'Enter') join();
   };
 
   return (
     <div className="flex flex-col gap-3">
-      <label className="flex flex-col gap-1.5 text-xs font-medium text-[var(--color-text)]">
-        Display Name
+      <Field label="Display Name">
         <input
           type="text"
           autoFocus
           value={name}
           maxLength={NAME_MAX_LENGTH}
           placeholder="Choose a name for the leaderboard"
-          onChange={(event) => {
-            setName(event.target.value);
-            setError('');
-          }}
+          onChange={(event) => edit(setName, event.target.value)}
           onKeyDown={onKeyDown}
           className={fieldClass}
         />
-      </label>
-      <label className="flex flex-col gap-1.5 text-xs font-medium text-[var(--color-text)]">
-        <span>
-          Email <span className="text-[var(--color-error)]">*</span>{' '}
-          <span className="font-normal text-[var(--color-text-secondary)]">(never shown publicly)</span>
-        </span>
+      </Field>
+      <Field
+        label={
+          <span>
+            Email <span className="text-[var(--color-error)]">*</span>{' '}
+            <span className="font-normal text-[var(--color-text-secondary)]">(never shown publicly)</span>
+          </span>
+        }
+      >
         <input
           type="email"
           value={email}
           placeholder="you@example.com"
-          onChange={(event) => {
-            setEmail(event.target.value);
-            setError('');
-          }}
+          onChange={(event) => edit(setEmail, event.target.value)}
           onKeyDown={onKeyDown}
           className={fieldClass}
         />
-      </label>
+      </Field>
       {error && (
         <p role="alert" className="text-xs text-[var(--color-error)]">
           {error}
