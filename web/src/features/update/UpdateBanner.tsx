@@ -1,6 +1,8 @@
 import { updateBannerStyles as styles } from './update-banner-styles';
 import { useUpdateBanner } from './use-update-banner';
 
+const BELL_CLEARANCE = 32;
+
 /** Offers a newer desktop build across the top of the window; renders nothing while there is none. */
 export function UpdateBanner() {
   const { state, download, relaunch, later, disableAutoUpdates } = useUpdateBanner();
@@ -9,7 +11,8 @@ export function UpdateBanner() {
 
   return (
     <div role="status" data-testid="update-banner" style={styles.banner}>
-      <div style={styles.row}>
+      {/* Clear of the approvals bell, which stays fixed at the window's top right corner. */}
+      <div style={{ ...styles.row, marginRight: BELL_CLEARANCE }}>
         {status === 'available' && (
           <>
             <span style={{ color: '#cdd6f4' }}>
