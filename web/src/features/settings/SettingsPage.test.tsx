@@ -134,4 +134,66 @@ describe('SettingsPage', { timeout: 20_000 }, () => {
     expect(screen.getByRole('slider', { name: 'Max context tokens' })).toHaveValue('8192');
     expect(screen.getByRole('slider', { name: 'Min relevance score' })).toHaveValue('0.1');
   });
+
+  it('deletes only on a second click within 3 s, and keeps settings and keys', async () => {
+    const stored = JSON.stringify({
+      version: 1,
+      conversations: { a: { id: 'a', title: 'A', createdAt: 1, updatedAt: 1, model: 'm', messages: [] } },
+      activeId: 'a',
+    });
+    window.localStorage.setItem('Kavelund-conversations', stored);
+    window.localStorage.setItem('Kavelund-gemini-key', 'AIza-kept');
+    useAppStore.getState().loadConversations();
+    await renderPage();
+    const card = section('Data');
+    fireEvent.click(within(card).getByRole('button', { name: 'Clear' }));
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3000);
+    });
+    fireEvent.click(within(card).getByRole('button', { name: 'Clear' }));
+    expect(window.localStorage.getItem('Kavelund-conversations')).toBe(stored);
+    fireEvent.click(within(card).getByRole('button', { name: 'Click again to confirm' }));
+    expect(window.localStorage.getItem('Kavelund-conversations')).toBeNull();
+    expect(within(card).getByText('0 stored locally')).toBeInTheDocument();
+    expect(window.localStorage.getItem('Kavelund-gemini-key')).toBe('AIza-kept');
+  });
+
+  it('sends "allow" when the policy could not be read, and shows it once the server took it', async () => {
+    const posted: unknown[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn((url: string, init?: RequestInit) => {
+        if (url.endsWith('/v1/settings/network') && init?.method === 'POST') {
+          posted.push(JSON.parse(String(init.body)));
+          return Promise.resolve(new Response('{"allow_internet":true}', { status: 200 }));
+        }
+        return Promise.reject(new TypeError('offline'));
+      }),
+    );
+    await renderPage();
+    const toggle = screen.getByRole('switch', { name: 'Allow external internet' });
+    expect(toggle).toHaveAttribute('aria-checked', 'false');
+    fireEvent.click(toggle);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(posted).toEqual([{ allow_internet: true }]);
+    expect(toggle).toHaveAttribute('aria-checked', 'true');
+  });
+
+  it('in the desktop window, a speech save the program refuses shows no "Saved" but keeps what was stored', async () => {
+    const logged = vi.spyOn(console, 'error').mockImplementation(() => {});
+    installFakeBridge();
+    await renderPage();
+    fireEvent.change(screen.getByLabelText('Speech backend'), { target: { value: 'openai' } });
+    fireEvent.change(screen.getByLabelText('Speech OpenAI API key'), { target: { value: 'sk-speech' } });
+    fireEvent.click(within(section('Speech')).getAllByRole('button', { name: 'Save' })[0]!);
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(window.localStorage.getItem('Kavelund-speech-backend')).toBe('openai');
+    expect(window.localStorage.getItem('Kavelund-speech-openai-key')).toBe('sk-speech');
+    expect(within(section('Speech')).queryByText('Saved')).toBeNull();
+    expect(logged).toHaveBeenCalledWith('Failed to save speech config:', 'Command save_speech_config_cmd not found');
+  });
 });
