@@ -1,8 +1,15 @@
 // The coordinator's analysis split into one card per agent section.
 import type { AgentSection } from './agent-text';
 import { Markdown } from '../markdown/Markdown';
+import type { SourcesByRef } from '../markdown/citations';
 
-export function AgentSections({ sections }: { sections: readonly AgentSection[] }) {
+interface AgentSectionsProps {
+  sections: readonly AgentSection[];
+  /** The message's numbered sources: markers in every section link to them. */
+  sources?: SourcesByRef;
+}
+
+export function AgentSections({ sections, sources }: AgentSectionsProps) {
   return (
     <div className="flex flex-col gap-3">
       {sections.map((section, i) => (
@@ -12,7 +19,7 @@ export function AgentSections({ sections }: { sections: readonly AgentSection[] 
           data-testid="agent-section"
         >
           <div className="mb-1 text-xs font-semibold">{section.name} Agent</div>
-          <Markdown text={section.text} />
+          <Markdown text={section.text} sources={sources} />
         </div>
       ))}
     </div>

@@ -66,6 +66,14 @@ describe('MessageView forms', () => {
     expect(container.querySelector('p')?.textContent).toBe(shown);
   });
 
+  it('links citation markers inside agent section cards to the message sources', () => {
+    const sources = [{ ref: 1, title: 'Cats', url: 'https://example.org/cats' }];
+    render(<MessageView message={reply('**Coder Agent:** cats purr [1].', { researchSources: sources })} />);
+    const link = screen.getByTestId('agent-section').querySelector('a.research-citation');
+    expect(link?.getAttribute('href')).toBe('https://example.org/cats');
+    expect(link?.textContent).toBe('1');
+  });
+
   it('hides reasoning blocks', () => {
     const { container } = render(<MessageView message={reply('Hi <think>secret</think> there')} />);
     expect(container.querySelector('.prose')?.textContent).toBe('Hi there');

@@ -30,11 +30,11 @@ function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
   // Rebuilt only when the sources change, so finished blocks keep their output.
   const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage['researchSources']), [sourcesKey]);
   if (isAgentMessage(text)) return <AgentMessage content={text} />;
-  // A text whose sections all fail to parse is still shown, as plain markdown.
-  const sections = parseAgentSections(text);
-  if (sections.length > 0) return <AgentSections sections={sections} />;
   const hasNumberedSource = (message.researchSources ?? []).some((s) => typeof s.ref === 'number');
   const citations = hasNumberedSource ? sources : undefined;
+  // A text whose sections all fail to parse is still shown, as plain markdown.
+  const sections = parseAgentSections(text);
+  if (sections.length > 0) return <AgentSections sections={sections} sources={citations} />;
   if (isAnalysisText(text)) {
     return (
       <div className="rounded-lg border-2 border-[var(--color-accent,#10b981)] bg-[var(--color-bg-secondary)] p-4">

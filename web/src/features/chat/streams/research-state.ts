@@ -27,10 +27,12 @@ export function completeLatestPending(
   for (let i = next.length - 1; i >= 0; i--) {
     const trace = next[i];
     if (trace?.status !== 'pending') continue;
+    // No count given is shown as none, not as "0 results".
+    const hits = event.num_hits === undefined || event.num_hits === null ? NaN : Number(event.num_hits);
     next[i] = {
       ...trace,
       status: 'complete',
-      numHits: typeof event.num_hits === 'number' ? event.num_hits : Number(event.num_hits ?? 0),
+      ...(Number.isFinite(hits) ? { numHits: hits } : {}),
       topTitles: Array.isArray(event.top_titles) ? event.top_titles.map(String) : [],
     };
     break;

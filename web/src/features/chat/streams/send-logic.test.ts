@@ -76,6 +76,18 @@ describe('research state', () => {
     expect(completeLatestPending(traces, { num_hits: 9 })).toEqual(traces);
   });
 
+  it.each([
+    ['no count', {}, undefined],
+    ['a null count', { num_hits: null }, undefined],
+    ['a count that is no number', { num_hits: 'many' }, undefined],
+    ['a zero count', { num_hits: 0 }, 0],
+    ['a count as text', { num_hits: '3' }, 3],
+  ])('a search result with %s completes the trace with that count', (_name, event, numHits) => {
+    const [trace] = completeLatestPending([traceFromSearchCall('1', { arguments: { query: 'q' } })], event);
+    expect(trace?.status).toBe('complete');
+    expect(trace?.numHits).toBe(numHits);
+  });
+
   it('keeps the first source per numeric ref and sorts by ref', () => {
     const held = new Map<number, ResearchSourceEntry>();
     addSources(held, [
