@@ -8,8 +8,8 @@ describe('shouldReloadServerData', () => {
     [false, true, true, true],
     [null, true, true, true], // first answer after a failed start-up fetch
     [null, true, false, false], // up from the start: the start-up fetch suffices
-    [true, true, true, false], // stays up: no refetch loop on a failing endpoint
-    [true, true, false, false],
+    [true, true, true, true], // stays up after a failed fetch: retried on each poll until it loads
+    [true, true, false, false], // stays up with its data loaded: not asked again
     [null, false, true, false],
     [true, false, true, false],
     [false, false, true, false],

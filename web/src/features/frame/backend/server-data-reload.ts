@@ -1,8 +1,9 @@
 /**
  * Models and server information are fetched at start, but on a cold start the
  * server is usually still booting then. They are fetched again when the server
- * comes back after being unreachable, or when it first answers after a failed
- * fetch; a server that stays up is not asked again.
+ * comes back after being unreachable, and on every healthy poll after a failed
+ * fetch until one succeeds (a server that just turned healthy may not serve
+ * them yet); once loaded, a server that stays up is not asked again.
  */
 export function shouldReloadServerData(
   previousHealth: boolean | null,
@@ -10,5 +11,5 @@ export function shouldReloadServerData(
   lastLoadFailed: boolean,
 ): boolean {
   if (!health) return false;
-  return previousHealth === false || (previousHealth === null && lastLoadFailed);
+  return previousHealth === false || lastLoadFailed;
 }
