@@ -54,6 +54,23 @@ describe('chat modes against the stand-in', () => {
       ['1', 'https://notes.example/planning'],
       ['2', 'https://mail.example/thread/42'],
     ]);
+    // A marker is a pill, not a link text: no underline, and accent colours under the pointer.
+    const marker = citations.first();
+    expect(await marker.evaluate((a) => getComputedStyle(a).textDecorationLine)).toBe('none');
+    await marker.hover();
+    const hoverLook = () =>
+      marker.evaluate((a) => {
+        const probe = document.createElement('span');
+        probe.style.color = 'var(--color-on-accent)';
+        probe.style.backgroundColor = 'var(--color-accent)';
+        a.after(probe);
+        const want = getComputedStyle(probe);
+        const got = getComputedStyle(a);
+        const look = [got.color === want.color, got.backgroundColor === want.backgroundColor, got.textDecorationLine];
+        probe.remove();
+        return look;
+      });
+    await expect.poll(hoverLook, { timeout: 5_000 }).toEqual([true, true, 'none']);
 
     const reply = (await activeConversation(page))?.messages[1];
     expect(reply?.isResearch).toBe(true);
