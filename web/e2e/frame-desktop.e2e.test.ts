@@ -74,6 +74,21 @@ describe('the frame inside the desktop window', () => {
     await eventually(() => triggerHealthCheck(page), async () => !(await bannerShown(page)));
   });
 
+  it('opens the closed side bar from its button while the banner is up', async () => {
+    const page = await desktopPage({ bootState: 'failed' });
+    await page.goto(`http://localhost:${live.standin.port}/`);
+    await page.getByRole('navigation').waitFor();
+    await page.getByRole('button', { name: 'Close sidebar' }).click();
+    await live.standin.stop();
+    try {
+      await eventually(() => triggerHealthCheck(page), () => bannerShown(page));
+      await page.getByRole('button', { name: 'Open sidebar' }).click({ timeout: 5_000 });
+      await page.locator('[data-testid="sidebar"][data-open="true"]').waitFor({ timeout: 5_000 });
+    } finally {
+      await live.standin.restart();
+    }
+  });
+
   it('hides the activity bar while the server is unreachable and brings it back', async () => {
     const page = await desktopPage();
     await page.goto(`http://localhost:${live.standin.port}/`);

@@ -22,7 +22,9 @@ export function AppLayout() {
       <HudBar apiReachable={health} />
       <ApprovalsBell />
       {showBanner && <BackendBanner />}
-      <div className="relative z-[1] flex min-h-0 flex-1">
+      {/* No z-index here: a stacking context would keep the side bar's own
+          button under the banner. Tree order already paints it over the backdrop. */}
+      <div className="relative flex min-h-0 flex-1">
         <Sidebar />
         {sidebarOpen && (
           <div
