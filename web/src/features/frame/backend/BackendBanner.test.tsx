@@ -28,12 +28,12 @@ describe('BackendBanner', () => {
   ])('when the clipboard %s it says "%s" for 2 s', async (_case, writeText, label) => {
     vi.useFakeTimers();
     renderBanner(writeText);
-    expect(screen.getByText(runManuallyCommand)).toBeInTheDocument();
+    expect(screen.getByText(runManuallyCommand())).toBeInTheDocument();
     await act(async () => {
       fireEvent.click(screen.getByRole('button', { name: 'Copy command' }));
       await Promise.resolve();
     });
-    expect(navigator.clipboard.writeText).toHaveBeenCalledWith(runManuallyCommand);
+    expect(navigator.clipboard.writeText).toHaveBeenCalledWith(runManuallyCommand());
     expect(screen.getByRole('button', { name: label })).toBeInTheDocument();
     await act(async () => {
       await vi.advanceTimersByTimeAsync(2_000);

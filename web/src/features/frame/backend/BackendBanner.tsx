@@ -12,6 +12,7 @@ const copyLabels: Record<CopyFeedback, string> = {
 export function BackendBanner() {
   const navigate = useNavigate();
   const [copyState, copy] = useCopyFeedback();
+  const command = runManuallyCommand();
 
   return (
     <div
@@ -42,11 +43,11 @@ export function BackendBanner() {
           className="min-w-0 flex-1 select-all overflow-x-auto whitespace-nowrap rounded px-2 py-1 font-mono"
           style={{ background: 'var(--color-code-bg)', color: 'var(--color-text)' }}
         >
-          {runManuallyCommand}
+          {command}
         </code>
         <button
           type="button"
-          onClick={() => copy(runManuallyCommand)}
+          onClick={() => copy(command)}
           className="rounded border px-2 py-1"
           style={{ borderColor: 'var(--color-border)', color: 'var(--color-text)' }}
         >

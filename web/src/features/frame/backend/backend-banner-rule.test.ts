@@ -1,3 +1,7 @@
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { runManuallyCommand, shouldShowBackendBanner } from './backend-banner-rule';
 
@@ -22,11 +26,35 @@ describe('shouldShowBackendBanner', () => {
   });
 });
 
+const WINDOWS = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Edg/120.0';
+const LINUX = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';
+
 describe('runManuallyCommand', () => {
-  it('starts the staged server with the embedded profile on port 8000', () => {
-    expect(runManuallyCommand).toBe(
+  it('on Windows starts the staged server with the embedded profile on port 8000', () => {
+    expect(runManuallyCommand(WINDOWS)).toBe(
       '"%LOCALAPPDATA%\\Kavelund\\sidecar\\jre\\bin\\java.exe" -Dspring.profiles.active=embedded -jar ' +
         '"%LOCALAPPDATA%\\Kavelund\\sidecar\\backend.jar" --server.port=8000',
     );
+  });
+
+  // The command is run by a real shell against a stand-in java in the folder
+  // the supervisor stages to, for each way that folder is chosen.
+  it.each([
+    ['the default data folder', {}, '.local/share'],
+    ['XDG_DATA_HOME', { XDG_DATA_HOME: 'xdg' }, 'xdg'],
+    ['LOCALAPPDATA', { LOCALAPPDATA: 'local', XDG_DATA_HOME: 'xdg' }, 'local'],
+  ])('elsewhere runs the java staged under %s', (_name, overrides: Record<string, string>, dataRoot) => {
+    const home = mkdtempSync(join(tmpdir(), 'run-manually-'));
+    try {
+      const absolute = (path: string) => join(home, path);
+      const env = { PATH: '/usr/bin:/bin', HOME: home, ...Object.fromEntries(Object.entries(overrides).map(([k, v]) => [k, absolute(v)])) };
+      const sidecar = join(absolute(dataRoot), 'Kavelund', 'sidecar');
+      mkdirSync(join(sidecar, 'jre', 'bin'), { recursive: true });
+      writeFileSync(join(sidecar, 'jre', 'bin', 'java'), '#!/bin/sh\nprintf "%s|" "$@"\n', { mode: 0o755 });
+      const output = execFileSync('/bin/sh', ['-c', runManuallyCommand(LINUX)], { env, encoding: 'utf8' });
+      expect(output).toBe(`-Dspring.profiles.active=embedded|-jar|${sidecar}/backend.jar|--server.port=8000|`);
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
   });
 });

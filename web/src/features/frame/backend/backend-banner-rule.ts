@@ -14,9 +14,19 @@ export function shouldShowBackendBanner(
   return health === false;
 }
 
-const STAGED_SERVER = '%LOCALAPPDATA%\\Kavelund\\sidecar';
+const SERVER_ARGUMENTS = '-Dspring.profiles.active=embedded -jar';
+const SERVER_PORT = '--server.port=8000';
 
-/** What a user can paste into a console to start the server by hand. */
-export const runManuallyCommand =
-  `"${STAGED_SERVER}\\jre\\bin\\java.exe" -Dspring.profiles.active=embedded -jar ` +
-  `"${STAGED_SERVER}\\backend.jar" --server.port=8000`;
+// Where the supervisor stages the server: the local application data folder,
+// which outside Windows is LOCALAPPDATA if set, else XDG_DATA_HOME, else
+// ~/.local/share. The shell works it out from the user's own environment.
+const WINDOWS_STAGED = '%LOCALAPPDATA%\\Kavelund\\sidecar';
+const POSIX_STAGED = '${LOCALAPPDATA:-${XDG_DATA_HOME:-$HOME/.local/share}}/Kavelund/sidecar';
+
+/** What a user can paste into a console to start the server by hand, for the platform the page runs on. */
+export function runManuallyCommand(userAgent: string = navigator.userAgent): string {
+  if (/Windows/.test(userAgent)) {
+    return `"${WINDOWS_STAGED}\\jre\\bin\\java.exe" ${SERVER_ARGUMENTS} "${WINDOWS_STAGED}\\backend.jar" ${SERVER_PORT}`;
+  }
+  return `"${POSIX_STAGED}/jre/bin/java" ${SERVER_ARGUMENTS} "${POSIX_STAGED}/backend.jar" ${SERVER_PORT}`;
+}
