@@ -71,4 +71,31 @@ describe('LogsPage', () => {
     expect(lines).toHaveLength(500);
     expect(lines[0]).toHaveTextContent('entry 101');
   });
+
+  it('a new entry in a full log adds one row and drops one, leaving the other rows untouched', async () => {
+    const { addLogEntry } = useAppStore.getState();
+    for (let i = 1; i <= 500; i++) addLogEntry(entry({ timestamp: at(14, 0, 0) + i * 1000, message: `entry ${i}` }));
+    render(<LogsPage />);
+    const area = screen.getByTestId('log-area');
+    const kept = screen.getByText('entry 250');
+    const records: MutationRecord[] = [];
+    const observer = new MutationObserver((list) => records.push(...list));
+    observer.observe(area, { childList: true, subtree: true, characterData: true });
+
+    act(() => addLogEntry(entry({ timestamp: at(15, 0, 0), message: 'entry 501' })));
+    await Promise.resolve();
+    records.push(...observer.takeRecords());
+    observer.disconnect();
+
+    expect(screen.getByText('500 entries')).toBeInTheDocument();
+    expect(screen.getByText('entry 250')).toBe(kept);
+    expect(screen.queryByText('entry 1')).toBeNull();
+    const added = records.reduce((n, r) => n + r.addedNodes.length, 0);
+    const removed = records.reduce((n, r) => n + r.removedNodes.length, 0);
+    expect({ added, removed, changedTexts: records.filter((r) => r.type === 'characterData').length }).toEqual({
+      added: 1,
+      removed: 1,
+      changedTexts: 0,
+    });
+  });
 });

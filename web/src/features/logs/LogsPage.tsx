@@ -1,8 +1,32 @@
-import { useEffect, useRef } from 'react';
+import { memo, useEffect, useRef } from 'react';
 import { Copy, Trash2 } from 'lucide-react';
 import { copyText } from '../../lib/clipboard';
-import { useAppStore } from '../../store';
+import { useAppStore, type LogEntry } from '../../store';
 import { formatLogTime, logLevelColor, logsAsText } from './log-format';
+
+// A full log drops its oldest entry for each new one, so a row's index is no key: each entry
+// object gets a number the first time it is drawn and keeps it while it stays in the log.
+const entryKeys = new WeakMap<LogEntry, number>();
+let nextEntryKey = 0;
+
+function keyOf(entry: LogEntry): number {
+  let key = entryKeys.get(entry);
+  if (key === undefined) {
+    key = nextEntryKey++;
+    entryKeys.set(entry, key);
+  }
+  return key;
+}
+
+const LogRow = memo(function LogRow({ entry }: { entry: LogEntry }) {
+  const color = logLevelColor(entry.level);
+  return (
+    <div className="whitespace-pre-wrap break-words">
+      <span style={{ color: 'var(--color-text-tertiary)' }}>{formatLogTime(entry.timestamp)}</span>{' '}
+      <span style={{ color }}>[{entry.category}]</span> <span style={{ color }}>{entry.message}</span>
+    </div>
+  );
+});
 
 /** This session's activity log, newest at the bottom. */
 export function LogsPage() {
@@ -60,15 +84,7 @@ export function LogsPage() {
             No log entries yet. Logs appear as you chat, switch models, and interact with the app.
           </p>
         ) : (
-          entries.map((entry, index) => {
-            const color = logLevelColor(entry.level);
-            return (
-              <div key={`${entry.timestamp}-${index}`} className="whitespace-pre-wrap break-words">
-                <span style={{ color: 'var(--color-text-tertiary)' }}>{formatLogTime(entry.timestamp)}</span>{' '}
-                <span style={{ color }}>[{entry.category}]</span> <span style={{ color }}>{entry.message}</span>
-              </div>
-            );
-          })
+          entries.map((entry) => <LogRow key={keyOf(entry)} entry={entry} />)
         )}
         <div ref={endMarker} />
       </div>

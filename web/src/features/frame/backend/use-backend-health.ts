@@ -24,13 +24,19 @@ export function useBackendHealth(onHealth: (health: boolean) => void): BackendHe
     let alive = true;
     let started = 0;
     let shown = 0;
+    let last: BackendHealth = { health: null, bootState: null };
     const check = async () => {
       const sequence = ++started;
       const health = await checkHealth();
       const status = isDesktopShell() ? await getBackendBootStatus() : null;
       if (!alive || sequence < shown) return;
       shown = sequence;
-      setState({ health, bootState: status ? status.state : null });
+      const bootState = status ? status.state : null;
+      // An unchanged answer is not stored again, so the frame does not redraw every poll.
+      if (last.health !== health || last.bootState !== bootState) {
+        last = { health, bootState };
+        setState(last);
+      }
       onHealthRef.current(health);
     };
     void check();
