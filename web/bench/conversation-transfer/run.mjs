@@ -1,6 +1,7 @@
 // Export and import of 5 MB of conversations in Chromium with real page
 // storage. Prints figures; asserts nothing.
 //   node bench/conversation-transfer/run.mjs [--chars 5000000] [--rounds 7]
+import { cpus, loadavg } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
@@ -30,18 +31,31 @@ try {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
   await page.waitForFunction(() => '__bench' in window);
   const size = await page.evaluate((n) => window.__bench.seed(n), chars);
-  const exportText = [];
-  const exportFile = [];
-  const importFile = [];
+  // Wall time is what the user waits; the page's main-thread CPU time is the
+  // part a busy machine inflates least (the storage and file work in the
+  // browser process is not in it).
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const threadTime = async () =>
+    (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'ThreadTime')?.value ?? 0;
+  const runs = { exportText: [], exportFile: [], importFile: [] };
+  const cpu = { exportText: [], exportFile: [], importFile: [] };
+  const once = async (name, call) => {
+    const before = await threadTime();
+    runs[name].push(await page.evaluate(call));
+    cpu[name].push(((await threadTime()) - before) * 1000);
+  };
   for (let round = 0; round < rounds; round++) {
-    exportText.push(await page.evaluate(() => window.__bench.exportTextOnce()));
-    exportFile.push(await page.evaluate(() => window.__bench.exportOnce()));
-    importFile.push(await page.evaluate(() => window.__bench.importOnce()));
+    await once('exportText', () => window.__bench.exportTextOnce());
+    await once('exportFile', () => window.__bench.exportOnce());
+    await once('importFile', () => window.__bench.importOnce());
   }
-  console.log(`conversation document: ${(size / 1e6).toFixed(2)} M characters, ${rounds} rounds`);
-  console.log(`export (read the stored text):          ${figures(exportText)}`);
-  console.log(`export (text to a downloaded file):     ${figures(exportFile)}   goal <= 200 ms`);
-  console.log(`import (file read, check, store, list): ${figures(importFile)}   goal <= 300 ms`);
+  const line = (name, label, goal) =>
+    console.log(`${label} wall ${figures(runs[name])}; main-thread CPU median ${median(cpu[name]).toFixed(1)} ms${goal}`);
+  console.log(`conversation document: ${(size / 1e6).toFixed(2)} M characters, ${rounds} rounds, load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`);
+  line('exportText', 'export (read the stored text):         ', '');
+  line('exportFile', 'export (text to a downloaded file):    ', '   goal <= 200 ms');
+  line('importFile', 'import (file read, check, store, list):', '   goal <= 300 ms');
 } finally {
   await browser.close();
   server.close();
