@@ -125,10 +125,12 @@ function setAsidePending(): void {
   reportDocumentSetAside(backupKey, pending.whole);
 }
 
-/** Throws when storage refuses the write; storage then still holds the old text. */
-export function writeConversationStore(document: ConversationDocument): void {
+/**
+ * Throws when storage refuses the write; storage then still holds the old
+ * text. `text` is the document's JSON when the caller already holds it.
+ */
+export function writeConversationStore(document: ConversationDocument, text = serialiseDocument(document)): void {
   setAsidePending();
-  const text = serialiseDocument(document);
   writeKey(KEY, text);
   lastKnown = { text, document: copyOf(document) };
 }

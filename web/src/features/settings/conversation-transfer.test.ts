@@ -50,11 +50,14 @@ describe('import', () => {
     ['a version-1 export', documentText({ a: conversation('a'), b: conversation('b', []) }), ['a', 'b']],
     ['an export whose conversations object is empty', documentText({}), []],
     ['a large export (3 MB)', largeDocument(3_000_000), null],
+    ['a file laid out over many lines', JSON.stringify(JSON.parse(documentText({ a: conversation('a') })), null, 2), ['a']],
   ])('accepts %s', (_name, text, ids) => {
     window.localStorage.setItem(KEY, before);
     useAppStore.getState().loadConversations();
     expect(importConversations(text)).toBe(true);
-    expect(JSON.parse(window.localStorage.getItem(KEY) ?? '')).toEqual(JSON.parse(text));
+    const stored = window.localStorage.getItem(KEY) ?? '';
+    expect(JSON.parse(stored)).toEqual(JSON.parse(text));
+    expect(stored).not.toMatch(/\n/);
     const shown = useAppStore.getState().conversations.map((c) => c.id);
     if (ids) expect(shown.sort()).toEqual(ids);
     else expect(shown.length).toBe(Object.keys(JSON.parse(text).conversations).length);

@@ -55,7 +55,10 @@ export function readExportedDocument(text: string): ConversationDocument | null 
 export function importConversations(text: string): boolean {
   const document = readExportedDocument(text);
   if (document === null) return false;
-  const written = guardedWrite('the imported conversations', () => writeConversationStore(document));
+  // An export is one line of compact JSON and is stored as read, which spares
+  // serialising megabytes again; a file laid out over many lines is compacted.
+  const compact = /[\r\n]/.test(text) ? undefined : text;
+  const written = guardedWrite('the imported conversations', () => writeConversationStore(document, compact));
   if (written) useAppStore.getState().loadConversations();
   return written;
 }
