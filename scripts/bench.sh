@@ -2,8 +2,8 @@
 # Runs every benchmark and prints its figures (no pass/fail): start-up and
 # memory against a bare WebKitGTK window, asset decoding, program size, the
 # command bridge and authority, the supervisor's boot and stop times, the web
-# interface's bundle and conversation write, and chat streaming and the
-# conversation export and import in Chromium.
+# interface's bundle and conversation write, chat streaming, the
+# conversation export and import and the model palette in Chromium.
 # Needs a build from scripts/build.sh (or scripts/test.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +24,5 @@ echo "== web: chat streaming into a long conversation"
 (cd web && node bench/chat-stream/run.mjs)
 echo "== web: export and import of 5 MB of conversations"
 (cd web && node bench/conversation-transfer/run.mjs)
+echo "== web: model palette opening and filtering"
+(cd web && node bench/palette/run.mjs)

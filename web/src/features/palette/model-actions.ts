@@ -1,0 +1,110 @@
+// What the palette's buttons and keys do to the store, the server and the log.
+// Palette-only marks (downloading, errors) go through `PaletteMarks`, whose
+// setters do nothing once the palette has closed.
+import { toast } from 'sonner';
+import { deleteModel, listModels, messageOf, preloadModel, pullModel, saveProviderKey } from '../../lib/api';
+import { STORAGE_WRITE_FAILED_TEXT, useAppStore, type LogEntry } from '../../store';
+import type { CloudProvider } from './catalogues';
+
+function log(level: LogEntry['level'], message: string): void {
+  useAppStore.getState().addLogEntry({ timestamp: Date.now(), level, category: 'model', message });
+}
+
+/** Reloads the server's list; a failure keeps the list as it is. */
+export async function refreshModelList(): Promise<void> {
+  try {
+    useAppStore.getState().setModels(await listModels());
+  } catch {
+    // The list stays; the frame's own reload reports an unreachable server.
+  }
+}
+
+// Only the newest selection clears the side bar's loading line, so a slow
+// earlier preload cannot end the line while a later one still runs.
+let latestSelection = 0;
+
+/** Makes `id` the model of new chats and loads it ahead of the first message. */
+export async function selectModel(id: string): Promise<void> {
+  const store = useAppStore.getState();
+  const previous = store.selectedModel;
+  store.setSelectedModel(id);
+  store.setCommandPaletteOpen(false);
+  if (id === previous) return;
+  const selection = ++latestSelection;
+  store.createConversation(id);
+  store.setModelLoading(true);
+  log('info', `Switching to ${id}...`);
+  try {
+    await preloadModel(id);
+    log('info', `${id} loaded`);
+  } catch (error) {
+    const message = `Failed to load ${id}: ${messageOf(error)}`;
+    log('error', message);
+    // The palette is gone by now; a toast is where a slow or failed load shows.
+    toast.error(message, { duration: 8000 });
+  } finally {
+    if (selection === latestSelection) useAppStore.getState().setModelLoading(false);
+  }
+}
+
+export interface PaletteMarks {
+  setDownloading(id: string | null): void;
+  setJustDownloaded(id: string): void;
+  setDeleting(id: string | null): void;
+  setError(text: string | null): void;
+}
+
+/** Asks the server to pull `id`; its refusal shows on the error line, never as done. */
+export async function downloadModel(id: string, marks: PaletteMarks): Promise<void> {
+  marks.setDownloading(id);
+  marks.setError(null);
+  try {
+    await pullModel(id);
+  } catch (error) {
+    const message = messageOf(error);
+    marks.setError(message || 'Download failed');
+    log('error', `Download failed for ${id}: ${message}`);
+    marks.setDownloading(null);
+    return;
+  }
+  marks.setJustDownloaded(id);
+  log('info', `Downloaded ${id}`);
+  await refreshModelList();
+  useAppStore.getState().setSelectedModel(id);
+  marks.setDownloading(null);
+}
+
+/** Deletes `id`; a deleted selection moves to the first other model. A refusal shows. */
+export async function deleteInstalledModel(id: string, marks: PaletteMarks): Promise<void> {
+  marks.setDeleting(id);
+  const before = useAppStore.getState().models;
+  try {
+    await deleteModel(id);
+  } catch (error) {
+    const message = messageOf(error);
+    marks.setError(message || 'Delete failed');
+    log('error', `Delete failed for ${id}: ${message}`);
+    marks.setDeleting(null);
+    return;
+  }
+  log('info', `Deleted ${id}`);
+  await refreshModelList();
+  const store = useAppStore.getState();
+  if (store.selectedModel === id) {
+    const next = before.find((model) => model.id !== id);
+    if (next) store.setSelectedModel(next.id);
+  }
+  marks.setDeleting(null);
+}
+
+/** Stores (or with "" removes) a provider's key, then reloads the list the keys may change. */
+export async function saveKeyAndRefresh(provider: CloudProvider, value: string): Promise<void> {
+  const kept = await saveProviderKey(provider, value);
+  if (kept) {
+    log('info', `${provider.name} API key ${value ? 'saved' : 'removed'}. Refreshing model list…`);
+  } else {
+    log('error', `${provider.name} API key could not be stored`);
+    toast.error(STORAGE_WRITE_FAILED_TEXT, { id: 'storage-write-failed' });
+  }
+  await refreshModelList();
+}
