@@ -20,7 +20,7 @@ async function answerPreloads(page: Page): Promise<string[]> {
   return asked;
 }
 
-const palette = (page: Page) => page.getByRole('dialog', { name: 'Select model' });
+const palette = (page: Page) => page.getByRole('dialog', { name: 'Model palette' });
 const modelLabel = (page: Page) => page.getByTestId('model-label');
 
 describe('model palette against the stand-in', () => {

@@ -3,7 +3,7 @@
 // event's own time stamp to when the work it caused is laid out.
 import '../../src/styles/index.css';
 import { createRoot } from 'react-dom/client';
-import { useShortcuts } from '../../src/features/frame/use-shortcuts';
+import { useShortcuts } from '../../src/features/frame/app/use-shortcuts';
 import { ModelPalette } from '../../src/features/palette/ModelPalette';
 import { useAppStore } from '../../src/store';
 
@@ -53,7 +53,7 @@ function nextSample(eventName: 'keydown' | 'input', ready: () => boolean): Promi
 
 declare global {
   interface Window {
-    __bench: {
+    __paletteBench: {
       seed(count: number): void;
       /** Starts listening for the next sample; `sample` answers it. */
       expectOpen(): void;
@@ -68,7 +68,7 @@ declare global {
 let pending: Promise<Sample> = Promise.reject(new Error('no sample expected'));
 pending.catch(() => {});
 
-window.__bench = {
+window.__paletteBench = {
   seed(count) {
     const store = useAppStore.getState();
     store.setCommandPaletteOpen(false);

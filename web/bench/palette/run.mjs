@@ -19,12 +19,12 @@ const OPENINGS = 10;
 const STROKES = ['c', 'o', 'd', 'e', 'r', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'l', 'l', 'a', 'm', 'a', 'x', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace', ':', '7', 'b'];
 
 async function openings(page, models) {
-  await page.evaluate((count) => window.__bench.seed(count), models);
+  await page.evaluate((count) => window.__paletteBench.seed(count), models);
   const samples = [];
   for (let i = 0; i < OPENINGS; i++) {
-    await page.evaluate(() => window.__bench.expectOpen());
+    await page.evaluate(() => window.__paletteBench.expectOpen());
     await page.keyboard.press('Control+k');
-    samples.push(await page.evaluate(() => window.__bench.sample()));
+    samples.push(await page.evaluate(() => window.__paletteBench.sample()));
     if (process.env.PALETTE_BENCH_VERBOSE) console.log('open', models, JSON.stringify(samples.at(-1)));
     await page.keyboard.press('Escape');
     await page.locator('[role=dialog]').waitFor({ state: 'detached' });
@@ -33,15 +33,15 @@ async function openings(page, models) {
 }
 
 async function filtering(page) {
-  await page.evaluate(() => window.__bench.seed(500));
+  await page.evaluate(() => window.__paletteBench.seed(500));
   await page.keyboard.press('Control+k');
   await page.locator('[role=dialog] input').waitFor();
   const samples = [];
   for (const key of STROKES) {
-    await page.evaluate(() => window.__bench.expectFilter());
+    await page.evaluate(() => window.__paletteBench.expectFilter());
     await page.keyboard.press(key);
-    const sample = await page.evaluate(() => window.__bench.sample());
-    samples.push({ ...sample, key, rows: await page.evaluate(() => window.__bench.rowCount()) });
+    const sample = await page.evaluate(() => window.__paletteBench.sample());
+    samples.push({ ...sample, key, rows: await page.evaluate(() => window.__paletteBench.rowCount()) });
   }
   return samples;
 }
@@ -69,7 +69,7 @@ async function main() {
     page.on('crash', () => console.error('page crashed'));
     page.on('pageerror', (e) => console.error('page error', e));
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
-    await page.waitForFunction(() => '__bench' in window);
+    await page.waitForFunction(() => '__paletteBench' in window);
     const open5 = await openings(page, 5);
     const open500 = await openings(page, 500);
     const filter = await filtering(page);

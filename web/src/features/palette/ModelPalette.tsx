@@ -70,7 +70,7 @@ export function ModelPalette() {
       <div
         role="dialog"
         aria-modal="true"
-        aria-label="Select model"
+        aria-label="Model palette"
         onClick={(event) => event.stopPropagation()}
         className="mx-4 flex w-full max-w-[32rem] flex-col overflow-hidden rounded-xl border shadow-lg"
         style={{ background: 'var(--color-surface)', borderColor: 'var(--color-border)' }}
