@@ -54,6 +54,13 @@ export interface PaletteMarks {
   setError(text: string | null): void;
 }
 
+/** The error line and log entry of a refused pull or delete: "<what> for <id>: <message>". */
+function showRefusal(marks: PaletteMarks, error: unknown, what: string, id: string): void {
+  const message = messageOf(error);
+  marks.setError(message || what);
+  log('error', `${what} for ${id}: ${message}`);
+}
+
 /** Asks the server to pull `id`; its refusal shows on the error line, never as done. */
 export async function downloadModel(id: string, marks: PaletteMarks): Promise<void> {
   marks.setDownloading(id);
@@ -61,9 +68,7 @@ export async function downloadModel(id: string, marks: PaletteMarks): Promise<vo
   try {
     await pullModel(id);
   } catch (error) {
-    const message = messageOf(error);
-    marks.setError(message || 'Download failed');
-    log('error', `Download failed for ${id}: ${message}`);
+    showRefusal(marks, error, 'Download failed', id);
     marks.setDownloading(null);
     return;
   }
@@ -81,9 +86,7 @@ export async function deleteInstalledModel(id: string, marks: PaletteMarks): Pro
   try {
     await deleteModel(id);
   } catch (error) {
-    const message = messageOf(error);
-    marks.setError(message || 'Delete failed');
-    log('error', `Delete failed for ${id}: ${message}`);
+    showRefusal(marks, error, 'Delete failed', id);
     marks.setDeleting(null);
     return;
   }
