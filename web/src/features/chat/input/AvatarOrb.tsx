@@ -65,6 +65,9 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
           ))}
         </div>
       )}
+      {/* The pulse's resting and peak glow, drawn once (see the style sheet). */}
+      <span className="orb-aura" aria-hidden="true" />
+      <span className="orb-aura orb-aura-peak" aria-hidden="true" />
       <div className={`orb-inner${active ? ' pulse' : ''}`}>
         <img src="/orvik.png" alt="Orvik Avatar" className="quor-image" />
       </div>

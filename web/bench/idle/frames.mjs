@@ -1,0 +1,150 @@
+// Idle painting benchmark in Chromium. Prints figures; asserts nothing.
+//   node bench/idle/frames.mjs [--seconds 5] [--runs 3]
+// Serves the built interface from the stand-in server and counts the frames
+// the page draws (requestAnimationFrame callbacks) while nothing happens: on
+// the welcome page, the chat page with the avatar idle, the dashboard, and
+// the chat page while an answer streams (avatar "thinking"). A page that
+// repaints large areas every frame falls well below the display's 60 fps.
+// IDLE_BENCH_PAUSED=1 also measures the chat page with every animation paused.
+import { spawn } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const argValue = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? Number(process.argv[i + 1]) : fallback;
+};
+const seconds = argValue('--seconds', 5);
+const runs = argValue('--runs', 3);
+const jar = path.resolve(here, '../..', process.env.KAV_STANDIN_JAR ?? '../build/resources/sidecar/backend.jar');
+const java = path.resolve(here, '../..', process.env.KAV_STANDIN_JAVA ?? '../build/resources/sidecar/jre/bin/java');
+if (!existsSync(jar) || !existsSync(java)) {
+  console.error(`Stand-in not built (${jar}); run scripts/build.sh first.`);
+  process.exit(1);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = createServer();
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+async function startStandin() {
+  const port = await freePort();
+  // A slow stream keeps the avatar "thinking" for the whole measurement.
+  const child = spawn(java, ['-jar', jar, `--server.port=${port}`], {
+    env: { ...process.env, STANDIN_STREAM_DELAY_MS: '200' },
+    stdio: 'ignore',
+  });
+  const base = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 300; i += 1) {
+    try {
+      await fetch(`${base}/actuator/health`, { signal: AbortSignal.timeout(1000) });
+      return { base, stop: () => child.kill('SIGTERM') };
+    } catch {
+      await sleep(100);
+    }
+  }
+  child.kill('SIGKILL');
+  throw new Error('stand-in did not start');
+}
+
+/** Frames drawn per second over the window, after a settling second. */
+async function framesPerSecond(page) {
+  await page.waitForTimeout(1000);
+  return page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        let frames = 0;
+        const start = performance.now();
+        const tick = (now) => {
+          frames += 1;
+          if (now - start < ms) requestAnimationFrame(tick);
+          else resolve((frames * 1000) / (now - start));
+        };
+        requestAnimationFrame(tick);
+      }),
+    seconds * 1000,
+  );
+}
+
+async function openPage(browser, base, route, seen) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
+  await context.addInitScript((items) => {
+    for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
+  }, seen ? { 'Kavelund-startup-page-seen': '1' } : {});
+  const page = await context.newPage();
+  await page.goto(base + route);
+  await page.waitForLoadState('networkidle').catch(() => {});
+  return { page, close: () => context.close() };
+}
+
+const scenarios = [
+  { name: 'welcome page', route: '/', seen: false },
+  { name: 'chat page, avatar idle', route: '/', seen: true, ready: '.avatar-idle' },
+  { name: 'dashboard', route: '/dashboard', seen: true },
+  {
+    name: 'chat page, answer streaming',
+    route: '/',
+    seen: true,
+    ready: '.avatar-idle',
+    async act(page) {
+      await page.getByRole('textbox').first().fill('Tell me a long story');
+      await page.keyboard.press('Enter');
+      await page.waitForSelector('.avatar-thinking', { timeout: 10_000 });
+    },
+  },
+];
+if (process.env.IDLE_BENCH_PAUSED === '1') {
+  scenarios.push({
+    name: 'chat page, every animation paused',
+    route: '/',
+    seen: true,
+    ready: '.avatar-idle',
+    async act(page) {
+      await page.addStyleTag({ content: '*, *::before, *::after { animation-play-state: paused !important; }' });
+    },
+  });
+}
+
+const standin = await startStandin();
+const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_FLAGS });
+const stats = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length
+    ? `${sorted[0].toFixed(1)} / ${sorted[Math.floor(sorted.length / 2)].toFixed(1)} / ${sorted.at(-1).toFixed(1)}`
+    : 'n/a';
+};
+try {
+  console.log(`== idle frames in Chromium (frames per second, min / median / max of ${runs} runs of ${seconds} s)`);
+  for (const scenario of scenarios) {
+    const values = [];
+    for (let run = 0; run < runs; run += 1) {
+      const { page, close } = await openPage(browser, standin.base, scenario.route, scenario.seen);
+      try {
+        if (scenario.ready) await page.waitForSelector(scenario.ready, { timeout: 15_000 });
+        if (scenario.act) await scenario.act(page);
+        values.push(await framesPerSecond(page));
+      } finally {
+        await close();
+      }
+    }
+    console.log(`  ${scenario.name.padEnd(36)} ${stats(values)}`);
+  }
+  console.log('  goals: chat page idle >= 55 fps, while streaming >= 30 fps');
+} finally {
+  await browser.close();
+  standin.stop();
+}

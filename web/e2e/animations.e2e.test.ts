@@ -1,0 +1,116 @@
+// The avatar and the window backdrop keep their animations and timings while
+// being drawn cheaply: glows cross-fade as pre-painted layers, the grid moves
+// in whole-pixel steps. Read from the computed styles of a live page.
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { newContext, startupPageSeen } from './support/browser';
+import { useStandinAndBrowser } from './support/suite';
+
+interface Timing {
+  name: string;
+  duration: string;
+  timing: string;
+  running: boolean;
+}
+
+/** The animation on an element (or one of its pseudo-elements), and whether it runs. */
+function timingOf(page: Page, selector: string, pseudo: '' | '::before' | '::after' = ''): Promise<Timing> {
+  return page.evaluate(
+    ([sel, pseudoElement]) => {
+      const element = document.querySelector(sel);
+      if (!element) throw new Error(`no element ${sel}`);
+      const style = getComputedStyle(element, pseudoElement || null);
+      const name = style.animationName;
+      const running = document
+        .getAnimations()
+        .some(
+          (a) =>
+            a instanceof CSSAnimation &&
+            a.animationName === name &&
+            (a.effect as KeyframeEffect).target === element &&
+            ((a.effect as KeyframeEffect).pseudoElement ?? '') === pseudoElement &&
+            a.playState === 'running',
+        );
+      return { name, duration: style.animationDuration, timing: style.animationTimingFunction, running };
+    },
+    [selector, pseudo] as const,
+  );
+}
+
+describe('avatar and backdrop animations', () => {
+  // A slow stream keeps the avatar "thinking" while it is read.
+  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '300' });
+
+  async function openChat(reducedMotion: 'reduce' | 'no-preference' = 'no-preference') {
+    const context = await newContext(live.browser, {
+      reducedMotion,
+      storage: { origin: live.standin.baseUrl, items: startupPageSeen },
+    });
+    const page = await context.newPage();
+    await page.goto(`${live.standin.baseUrl}/`);
+    await page.locator('.avatar-idle').waitFor();
+    return { context, page };
+  }
+
+  it('runs the idle orb and the drifting grid with their durations', async () => {
+    const { context, page } = await openChat();
+    try {
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '3s', running: true });
+      // The resting and the peak glow pulse with the disc.
+      for (const pseudo of ['::before', '::after'] as const) {
+        expect(await timingOf(page, '.avatar-orb', pseudo)).toMatchObject({ duration: '3s', running: true });
+      }
+      expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({
+        name: 'hud-grid-drift',
+        duration: '60s',
+        running: true,
+      });
+      // The grid moves one whole pixel at a time: 48 steps over its 48 px.
+      expect((await timingOf(page, '.hud-backdrop', '::before')).timing).toMatch(/^steps\(48/);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('speeds the orb up, spins the ring, breathes the glow and flashes the bolts while thinking', async () => {
+    const { context, page } = await openChat();
+    try {
+      await page.getByRole('textbox').first().fill('Tell me a story');
+      await page.keyboard.press('Enter');
+      await page.locator('.avatar-thinking').waitFor();
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '1.4s', running: true });
+      expect(await timingOf(page, '.avatar-orb', '::after')).toMatchObject({ duration: '1.4s', running: true });
+      expect(await timingOf(page, '.orb-ring')).toMatchObject({ name: 'orb-spin', duration: '3s', running: true });
+      expect(await timingOf(page, '.orb-glow.active', '::after')).toMatchObject({
+        name: 'glow-pulse',
+        duration: '2s',
+        running: true,
+      });
+      const bolts = await page.evaluate(() =>
+        [...document.querySelectorAll('.orb-lightning .bolt')].map((b) => {
+          const s = getComputedStyle(b);
+          return `${s.animationName} ${s.animationDuration} ${s.animationDelay}`;
+        }),
+      );
+      expect(bolts).toEqual([
+        'bolt-flash 1.3s 0s',
+        'bolt-flash 1.3s 0.22s',
+        'bolt-flash 1.3s 0.44s',
+        'bolt-flash 1.3s 0.6s',
+        'bolt-flash 1.3s 0.11s',
+      ]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('holds the grid still when the user prefers reduced motion, and keeps the orb moving', async () => {
+    const { context, page } = await openChat('reduce');
+    try {
+      expect((await timingOf(page, '.hud-backdrop', '::before')).name).toBe('none');
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', running: true });
+    } finally {
+      await context.close();
+    }
+  });
+});
