@@ -57,8 +57,8 @@ describe('avatar and backdrop animations', () => {
     try {
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '3s', running: true });
       // The resting and the peak glow pulse with the disc.
-      for (const pseudo of ['::before', '::after'] as const) {
-        expect(await timingOf(page, '.avatar-orb', pseudo)).toMatchObject({ duration: '3s', running: true });
+      for (const aura of ['.orb-aura:not(.orb-aura-peak)', '.orb-aura-peak']) {
+        expect(await timingOf(page, aura)).toMatchObject({ duration: '3s', running: true });
       }
       expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({
         name: 'hud-grid-drift',
@@ -79,7 +79,7 @@ describe('avatar and backdrop animations', () => {
       await page.keyboard.press('Enter');
       await page.locator('.avatar-thinking').waitFor();
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '1.4s', running: true });
-      expect(await timingOf(page, '.avatar-orb', '::after')).toMatchObject({ duration: '1.4s', running: true });
+      expect(await timingOf(page, '.orb-aura-peak')).toMatchObject({ duration: '1.4s', running: true });
       expect(await timingOf(page, '.orb-ring')).toMatchObject({ name: 'orb-spin', duration: '3s', running: true });
       expect(await timingOf(page, '.orb-glow.active', '::after')).toMatchObject({
         name: 'glow-pulse',

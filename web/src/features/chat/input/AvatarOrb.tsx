@@ -9,10 +9,18 @@ const BOLTS = [
   { color: '#7df9ff', angle: 8, delay: 0.11, place: { bottom: '1%', right: '25%' } },
 ];
 
+// The drawing's 28 x 80 units show at 22 x 75 px: one unit is 0.786 px.
+const PX_PER_UNIT = 22 / 28;
+
+// Cyan halos of 6, 16 and 28 px (standard deviations of half that), each
+// around the bolt and the halos before it, drawn inside the drawing so the
+// flashing holder only changes opacity and nothing is re-blurred per frame.
+const HALO_DEVIATIONS = [3, 8, 14].map((px) => px / PX_PER_UNIT);
+
 function Bolt({ index, color }: { index: number; color: string }) {
   const filter = `bolt-glow-${index}`;
   return (
-    <svg viewBox="0 0 28 80" width="22" height="75" aria-hidden="true">
+    <svg viewBox="0 0 28 80" width="22" height="75" overflow="visible" aria-hidden="true">
       <defs>
         <filter id={filter}>
           <feGaussianBlur stdDeviation="3" result="blur" />
@@ -22,9 +30,16 @@ function Bolt({ index, color }: { index: number; color: string }) {
             <feMergeNode in="SourceGraphic" />
           </feMerge>
         </filter>
+        <filter id={`${filter}-halo`} filterUnits="userSpaceOnUse" x="-70" y="-70" width="168" height="220">
+          {HALO_DEVIATIONS.map((deviation) => (
+            <feDropShadow key={deviation} dx="0" dy="0" stdDeviation={deviation} floodColor="#0af" />
+          ))}
+        </filter>
       </defs>
-      <polygon points="18,0 9,34 16,34 5,80 22,30 14,30 24,0" fill={color} opacity="0.95" filter={`url(#${filter})`} />
-      <polygon points="16,4 11,32 15,32 8,72 19,32 13,32 20,4" fill="white" opacity="0.5" filter={`url(#${filter})`} />
+      <g filter={`url(#${filter}-halo)`}>
+        <polygon points="18,0 9,34 16,34 5,80 22,30 14,30 24,0" fill={color} opacity="0.95" filter={`url(#${filter})`} />
+        <polygon points="16,4 11,32 15,32 8,72 19,32 13,32 20,4" fill="white" opacity="0.5" filter={`url(#${filter})`} />
+      </g>
     </svg>
   );
 }
