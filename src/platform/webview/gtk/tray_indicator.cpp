@@ -1,5 +1,6 @@
 #include "platform/webview/gtk/tray_indicator.hpp"
 
+#include <cstdio>
 #include <filesystem>
 
 #include <gtk/gtk.h>
@@ -71,7 +72,11 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
     g_timeout_add_full(G_PRIORITY_DEFAULT, TRAY_DELAY_AFTER_LOAD_MS,
                        [](gpointer data) -> gboolean {
                          auto* p = static_cast<std::pair<TrayIndicator*, std::shared_ptr<bool>>*>(data);
-                         if (*p->second) p->first->show();
+                         // Setup has returned by now: a failure here can only be reported.
+                         if (!*p->second) return G_SOURCE_REMOVE;
+                         if (Status shown = p->first->show(); !shown) {
+                           std::fprintf(stderr, "Failed to show the tray icon: %s\n", shown.error().c_str());
+                         }
                          return G_SOURCE_REMOVE;
                        },
                        pending, [](gpointer data) {
@@ -81,17 +86,23 @@ Expected<std::unique_ptr<TrayIndicator>> TrayIndicator::create(GtkApp& app, Tray
   return self;
 }
 
-void TrayIndicator::show() {
-  if (indicator_) return;
+Status TrayIndicator::show() {
+  if (indicator_) return ok();
   std::string indicator_id = "kavelund-" + spec_.id;
   // The icon by its full path: with an icon-theme path instead, the library's
   // fall-back (no tray watcher) reads past the end of the theme's search path.
   std::string icon_path = icon_folder_ + "/" + icon_name_ + ".png";
+  std::error_code missing;
+  if (!std::filesystem::exists(icon_path, missing)) {
+    return error_text("the icon file " + icon_path + " is gone");
+  }
   indicator_ = app_indicator_new(indicator_id.c_str(), icon_path.c_str(),
                                  APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  if (indicator_ == nullptr) return error_text("the tray library did not create the indicator");
   app_indicator_set_title(indicator_, spec_.tooltip.c_str());
   app_indicator_set_menu(indicator_, GTK_MENU(menu_));
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+  return ok();
 }
 
 TrayIndicator::~TrayIndicator() {

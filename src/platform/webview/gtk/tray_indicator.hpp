@@ -25,7 +25,8 @@ class TrayIndicator {
  private:
   TrayIndicator(GtkApp& app, TraySpec spec) : app_(app), spec_(std::move(spec)) {}
   static void on_item_activated(GtkWidget* item, void* self);
-  void show();
+  // Registers the icon with the tray host; the error says why it could not.
+  Status show();
 
   GtkApp& app_;
   TraySpec spec_;
