@@ -23,7 +23,8 @@ struct HttpAnswer {
 
 // Nothing when nobody answers on the port.
 inline std::optional<HttpAnswer> http_get_local(std::uint16_t port, const std::string& path,
-                                                const std::string& origin = {}) {
+                                                const std::string& origin = {},
+                                                const std::string& extra_headers = {}) {
   boost::asio::io_context io;
   boost::asio::ip::tcp::socket socket(io);
   boost::system::error_code error;
@@ -31,6 +32,7 @@ inline std::optional<HttpAnswer> http_get_local(std::uint16_t port, const std::s
   if (error) return std::nullopt;
   std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n";
   if (!origin.empty()) request += "Origin: " + origin + "\r\n";
+  request += extra_headers;
   request += "\r\n";
   boost::asio::write(socket, boost::asio::buffer(request), error);
   if (error) return std::nullopt;

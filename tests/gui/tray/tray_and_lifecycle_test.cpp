@@ -22,6 +22,8 @@ using nlohmann::json;
 constexpr std::uint16_t SERVER_PORT = 8000;
 const std::string TITLE = "ORVIK AI Rodozererazu";
 const std::string WINDOW_ORIGIN = "kavelund://localhost";
+// Opens the stand-in's control interface (its journal) to this test only.
+const std::string CONTROL_TOKEN = "tray-test-" + std::to_string(::getpid());
 
 class WholeProgram : public ::testing::Test {
  protected:
@@ -39,6 +41,8 @@ class WholeProgram : public ::testing::Test {
     ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
         << "the stand-in sidecar is missing: build the target standin_sidecar";
     env_ = test::make_test_home(home_, "kav-tray-", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // The stand-in the program starts inherits it and opens its journal to us.
+    env_["STANDIN_CONTROL_TOKEN"] = CONTROL_TOKEN;
     ASSERT_TRUE(window_ids().empty()) << "a window titled \"" << TITLE << "\" exists already";
   }
 
@@ -177,7 +181,8 @@ TEST_F(WholeProgram, PageTalksToTheServerSecondStartHandsOverAndClosingEndsIt) {
   // The page's own requests reach the server from the window's origin.
   json first_from_page;
   test::poll_for([&] {
-    auto journal = test::http_get_local(SERVER_PORT, "/__standin/journal");
+    auto journal = test::http_get_local(SERVER_PORT, "/__standin/journal", {},
+                                        std::string("X-Standin-Token: ") + CONTROL_TOKEN + "\r\n");
     if (!journal || journal->status != 200) return std::string();
     const json entries = json::parse(journal->body, nullptr, false);
     if (!entries.is_array()) return std::string();

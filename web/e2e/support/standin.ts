@@ -2,6 +2,7 @@
 // and stops it again; every wait is bounded so a broken server fails the
 // suite instead of hanging it.
 import { spawn, type ChildProcess } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
 import path from 'node:path';
@@ -78,6 +79,8 @@ export interface JournalEntry {
 export class Standin {
   private child: ChildProcess | null = null;
   private stderrTail = '';
+  /** Opens the stand-in's control interface (routes, journal) to this harness only. */
+  private readonly controlToken = randomBytes(24).toString('hex');
 
   private constructor(
     readonly port: number,
@@ -138,9 +141,11 @@ export class Standin {
   }
 
   private async control(method: string, route: string, body?: unknown): Promise<unknown> {
+    const headers: Record<string, string> = { 'X-Standin-Token': this.controlToken };
+    if (body !== undefined) headers['Content-Type'] = 'application/json';
     const response = await fetch(this.baseUrl + route, {
       method,
-      headers: body === undefined ? undefined : { 'Content-Type': 'application/json' },
+      headers,
       body: body === undefined ? undefined : JSON.stringify(body),
       signal: AbortSignal.timeout(5_000),
     });
@@ -152,7 +157,8 @@ export class Standin {
   private async startProcess(): Promise<void> {
     this.stderrTail = '';
     const child = spawn(this.paths.java, ['-jar', this.paths.jar, `--server.port=${this.port}`, ...this.args], {
-      env: { ...process.env, ...this.env },
+      // The environment, unlike the command line, is not readable by other users.
+      env: { ...process.env, ...this.env, STANDIN_CONTROL_TOKEN: this.controlToken },
       stdio: ['ignore', 'ignore', 'pipe'],
     });
     child.stderr?.on('data', (chunk: Buffer) => {

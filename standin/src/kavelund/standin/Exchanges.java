@@ -24,13 +24,16 @@ public final class Exchanges implements HttpHandler {
     private final WebRoot webRoot;
     private final Journal journal;
     private final ServerLog log;
+    private final RequestGuard guard;
 
-    public Exchanges(Router router, Control control, WebRoot webRoot, Journal journal, ServerLog log) {
+    public Exchanges(Router router, Control control, WebRoot webRoot, Journal journal, ServerLog log,
+            RequestGuard guard) {
         this.router = router;
         this.control = control;
         this.webRoot = webRoot;
         this.journal = journal;
         this.log = log;
+        this.guard = guard;
     }
 
     @Override
@@ -66,12 +69,15 @@ public final class Exchanges implements HttpHandler {
 
     private Reply answer(Request req, HttpExchange ex, boolean controlPath) {
         try {
+            Reply refused = guard.refusal(req);
+            if (refused != null) return refused;
             if (req.method.equals("OPTIONS")) return preflight(req);
             if (controlPath) {
                 if (!ex.getRemoteAddress().getAddress().isLoopbackAddress()) {
                     return Reply.detail(403, "The control interface answers loopback clients only");
                 }
-                return control.handle(req);
+                Reply noToken = guard.controlRefusal(req);
+                return noToken != null ? noToken : control.handle(req);
             }
             Reply scripted = control.scripted(req.method, req.path);
             if (scripted != null) return scripted;

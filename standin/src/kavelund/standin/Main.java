@@ -82,7 +82,8 @@ public final class Main {
         State state = new State(sw, System.currentTimeMillis());
         Router router = Routes.build(state);
         HttpServer server = HttpServer.create(new InetSocketAddress(loopback, port), 128);
-        server.createContext("/", new Exchanges(router, control, new WebRoot(), journal, log));
+        server.createContext("/", new Exchanges(router, control, new WebRoot(), journal, log,
+                new RequestGuard(sw.controlToken)));
         server.setExecutor(pool);
         server.start();
         // The pool's threads are daemons; this one keeps the process alive.

@@ -18,6 +18,8 @@ public final class Switches {
     public final long streamDelayMs = number("STANDIN_STREAM_DELAY_MS", 30);
     public final boolean analyticsEnabled = flag("STANDIN_ANALYTICS_ENABLED");
     public final long connectorSignInMs = number("STANDIN_OAUTH_COMPLETE_MS", 1500);
+    /** The test control interface's token; it is off without one. (The environment, unlike the command line, is readable only by the same user.) */
+    public final String controlToken = text("STANDIN_CONTROL_TOKEN");
 
     private static String text(String name) {
         String v = System.getenv(name);

@@ -62,7 +62,10 @@ final class HttpCall {
         byte[] b = body == null ? new byte[0] : body.getBytes(StandardCharsets.UTF_8);
         StringBuilder req = new StringBuilder();
         req.append(method).append(' ').append(path).append(" HTTP/1.1\r\n");
-        req.append("Host: 127.0.0.1:").append(port).append("\r\nConnection: close\r\n");
+        if (headers.keySet().stream().noneMatch(k -> k.equalsIgnoreCase("Host"))) {
+            req.append("Host: 127.0.0.1:").append(port).append("\r\n");
+        }
+        req.append("Connection: close\r\n");
         headers.forEach((k, v) -> req.append(k).append(": ").append(v).append("\r\n"));
         if (body != null) req.append("Content-Length: ").append(b.length).append("\r\n");
         req.append("\r\n");

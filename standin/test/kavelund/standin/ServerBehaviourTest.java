@@ -16,6 +16,7 @@ public final class ServerBehaviourTest {
         try (StandinProcess p = StandinProcess.start(args, Map.of("STANDIN_OAUTH_COMPLETE_MS", "200"))
                 .awaitListening()) {
             check.run("cors", () -> cors(check, p));
+            check.run("foreign hosts, origins and callers", () -> guard(check, p));
             check.run("bad requests", () -> badRequests(check, p));
             check.run("web root", () -> webRoot(check, p));
             check.run("scripted routes", () -> scripted(check, p));
@@ -54,6 +55,37 @@ public final class ServerBehaviourTest {
             check.equal(o.allowed ? o.origin : null, get.header("access-control-allow-origin"), "GET origin " + o.origin);
             check.equal("Origin", get.header("vary"), "Vary on " + o.origin);
         }
+    }
+
+    static void guard(Check check, StandinProcess p) throws Exception {
+        // A rebound name: the request comes from a web site, by its own name.
+        for (String host : List.of("evil.example", "evil.example:" + p.port, "localhost.evil.example",
+                "127.0.0.1.evil.example", "[::2]:" + p.port)) {
+            HttpCall.Response r = HttpCall.send(p.port, "GET", "/v1/info", Map.of("Host", host), null);
+            check.equal(421, r.status, "Host " + host);
+        }
+        for (String host : List.of("localhost", "localhost:" + p.port, "127.0.0.1:" + p.port, "[::1]:" + p.port)) {
+            check.equal(200, HttpCall.send(p.port, "GET", "/v1/info", Map.of("Host", host), null).status, "Host " + host);
+        }
+        // A form post from a web site needs no preflight: refused whatever its content type.
+        String before = p.call("GET", "/v1/settings/network").text();
+        for (String type : List.of("text/plain", "application/x-www-form-urlencoded", "application/json")) {
+            for (String origin : List.of("https://example.com", "null")) {
+                HttpCall.Response r = HttpCall.send(p.port, "POST", "/v1/settings/network",
+                        Map.of("Origin", origin, "Content-Type", type), "{\"allow_internet\":true}");
+                check.equal(403, r.status, "POST from " + origin + " as " + type);
+            }
+        }
+        check.equal(before, p.call("GET", "/v1/settings/network").text(), "refused posts changed nothing");
+        check.equal(200, HttpCall.send(p.port, "GET", "/v1/info", Map.of("Origin", "https://example.com"), null).status,
+                "a foreign read is answered (without CORS headers)");
+        // The journal holds what passed through (keys included): the token or nothing.
+        check.equal(403, HttpCall.send(p.port, "GET", "/__standin/journal", Map.of(), null).status, "journal without token");
+        check.equal(403, HttpCall.send(p.port, "GET", "/__standin/journal", Map.of("X-Standin-Token", "guess"), null).status,
+                "journal with a wrong token");
+        check.equal(403, HttpCall.send(p.port, "POST", "/__standin/routes", Map.of("Content-Type", "application/json"),
+                "{\"path\":\"/v1/info\"}").status, "scripting without token");
+        check.equal(200, p.call("GET", "/__standin/journal").status, "journal with the token");
     }
 
     static void badRequests(Check check, StandinProcess p) throws Exception {

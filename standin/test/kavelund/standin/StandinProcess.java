@@ -36,6 +36,7 @@ final class StandinProcess implements AutoCloseable {
         ProcessBuilder pb = new ProcessBuilder(cmd);
         pb.environment().keySet().removeIf(k -> k.startsWith("STANDIN_"));
         pb.environment().put("STANDIN_STREAM_DELAY_MS", "0");
+        pb.environment().put("STANDIN_CONTROL_TOKEN", CONTROL_TOKEN);
         pb.environment().putAll(env);
         pb.redirectOutput(dir.resolve("stdout").toFile());
         pb.redirectError(dir.resolve("stderr").toFile());
@@ -63,12 +64,16 @@ final class StandinProcess implements AutoCloseable {
         throw new IllegalStateException("stand-in did not listen on " + port);
     }
 
+    /** Sent with every call, so the control interface answers. */
+    static final String CONTROL_TOKEN = "test-" + Long.toHexString(new java.security.SecureRandom().nextLong());
+
     HttpCall.Response call(String method, String path) throws IOException {
-        return HttpCall.send(port, method, path, Map.of(), null);
+        return HttpCall.send(port, method, path, Map.of("X-Standin-Token", CONTROL_TOKEN), null);
     }
 
     HttpCall.Response call(String method, String path, String body) throws IOException {
-        return HttpCall.send(port, method, path, Map.of("Content-Type", "application/json"), body);
+        return HttpCall.send(port, method, path,
+                Map.of("Content-Type", "application/json", "X-Standin-Token", CONTROL_TOKEN), body);
     }
 
     byte[] stderr() throws IOException {
