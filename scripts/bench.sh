@@ -3,7 +3,8 @@
 # memory against a bare WebKitGTK window, asset decoding, program size, the
 # command bridge and authority, the supervisor's boot and stop times, the web
 # interface's bundle and conversation write, chat streaming, the
-# conversation export and import and the model palette in Chromium.
+# conversation export and import, the model palette and the dashboard's polls
+# in Chromium.
 # Needs a build from scripts/build.sh (or scripts/test.sh) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,3 +27,5 @@ echo "== web: export and import of 5 MB of conversations"
 (cd web && node bench/conversation-transfer/run.mjs)
 echo "== web: model palette opening and filtering"
 (cd web && node bench/palette/run.mjs)
+echo "== web: dashboard open 10 minutes with 5 s polls"
+(cd web && node bench/dashboard-poll/run.mjs)
