@@ -126,3 +126,14 @@ export function validateConversationDocument(value: unknown): ConversationDocume
   // fromEntries defines each key as data, so no key can reach the prototype.
   return { document: { version: 1, conversations: Object.fromEntries(kept), activeId }, rejected };
 }
+
+/** The check of a document's JSON text; text that is not JSON is no document at all. */
+export function checkConversationText(text: string): ConversationDocumentCheck {
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch {
+    return { document: null, rejected: [] };
+  }
+  return validateConversationDocument(parsed);
+}

@@ -11,9 +11,9 @@
 import type { Conversation, ConversationDocument } from './types';
 import { STORAGE_KEYS, readKey, writeKey } from './local-storage';
 import { reportDocumentSetAside, reportSetAsideFailed } from './storage-failures';
-import { validateConversationDocument } from './conversation-check';
+import { checkConversationText } from './conversation-check';
 
-export { validateConversationDocument } from './conversation-check';
+export { checkConversationText, validateConversationDocument } from './conversation-check';
 export type { ConversationDocumentCheck, RejectedConversation } from './conversation-check';
 
 const KEY = STORAGE_KEYS.conversations;
@@ -30,13 +30,7 @@ export function emptyDocument(): ConversationDocument {
 }
 
 function parseDocument(text: string): ConversationDocument | null {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  const { document, rejected } = validateConversationDocument(parsed);
+  const { document, rejected } = checkConversationText(text);
   if (document !== null && rejected.length > 0) {
     const entries = Object.fromEntries(rejected.map(({ key, entry }) => [key, entry]));
     const aside = JSON.stringify({ version: 1, conversations: entries, activeId: null });

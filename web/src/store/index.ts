@@ -5,6 +5,7 @@ export {
   readConversationStore,
   writeConversationStore,
   emptyDocument,
+  checkConversationText,
   validateConversationDocument,
   type ConversationDocumentCheck,
   type RejectedConversation,

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useAppStore } from '../../store';
-import { Dot, Switch, fieldClass, fieldStyle } from './controls';
+import { Dot, Switch, TextInput } from './controls';
 import { isUsableApiAddress } from './api-address';
 import { keepSettings } from './keep-settings';
 import { SecretInput } from './SecretInput';
@@ -56,17 +56,7 @@ export function ConnectionCard() {
           )
         }
       >
-        <input
-          type="text"
-          aria-label="API URL"
-          aria-invalid={!addressUsable}
-          spellCheck={false}
-          placeholder="http://localhost:8000"
-          value={address}
-          onChange={(event) => typeAddress(event.target.value)}
-          className={`${fieldClass} w-56`}
-          style={fieldStyle}
-        />
+        <TextInput label="API URL" value={address} placeholder="http://localhost:8000" onChange={typeAddress} invalid={!addressUsable} />
       </SettingRow>
       <SettingRow label="API key" description="Required only if the server was started with an API key">
         <SecretInput label="API key" value={apiKey} placeholder="Kavelund_API_KEY" onChange={typeKey} className="w-56" />

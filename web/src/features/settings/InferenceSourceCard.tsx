@@ -1,5 +1,5 @@
 import type { InferenceEngine } from '../../lib/api';
-import { AccentButton, Select, fieldClass, fieldStyle, type Choice } from './controls';
+import { AccentButton, Select, TextInput, type Choice } from './controls';
 import { SecretInput } from './SecretInput';
 import { SettingRow, SettingsSection } from './SettingsSection';
 import { useInferenceSource, type InferenceForm } from './use-inference-source';
@@ -17,21 +17,6 @@ const engines: ReadonlyArray<Choice<InferenceEngine>> = [
   { value: 'mlx', label: 'MLX' },
 ];
 
-function TextBox({ label, value, placeholder, onChange }: { label: string; value: string; placeholder: string; onChange: (text: string) => void }) {
-  return (
-    <input
-      type="text"
-      aria-label={label}
-      spellCheck={false}
-      value={value}
-      placeholder={placeholder}
-      onChange={(event) => onChange(event.target.value)}
-      className={`${fieldClass} w-56`}
-      style={fieldStyle}
-    />
-  );
-}
-
 export function InferenceSourceCard() {
   const { form, message, change, save } = useInferenceSource();
   const custom = form.kind === 'custom';
@@ -44,10 +29,10 @@ export function InferenceSourceCard() {
       {custom && (
         <>
           <SettingRow label="Server URL" description="e.g. LM Studio: http://localhost:1234/v1">
-            <TextBox label="Server URL" value={form.host} placeholder="http://localhost:1234/v1" onChange={(host) => change({ host })} />
+            <TextInput label="Server URL" value={form.host} placeholder="http://localhost:1234/v1" onChange={(host) => change({ host })} />
           </SettingRow>
           <SettingRow label="Model" description="Model id served by your endpoint">
-            <TextBox label="Model" value={form.model} placeholder="qwen2.5-7b-instruct" onChange={(model) => change({ model })} />
+            <TextInput label="Model" value={form.model} placeholder="qwen2.5-7b-instruct" onChange={(model) => change({ model })} />
           </SettingRow>
           <SettingRow label="Server type" description="OpenAI-compatible engine">
             <Select label="Server type" value={form.engine} choices={engines} onChange={(engine) => change({ engine })} />

@@ -83,6 +83,34 @@ export function Select<T extends string>({
   );
 }
 
+export function TextInput({
+  label,
+  value,
+  placeholder,
+  onChange,
+  invalid = false,
+}: {
+  label: string;
+  value: string;
+  placeholder: string;
+  onChange: (text: string) => void;
+  invalid?: boolean;
+}) {
+  return (
+    <input
+      type="text"
+      aria-label={label}
+      aria-invalid={invalid}
+      spellCheck={false}
+      value={value}
+      placeholder={placeholder}
+      onChange={(event) => onChange(event.target.value)}
+      className={`${fieldClass} w-56`}
+      style={fieldStyle}
+    />
+  );
+}
+
 export function Slider({
   label,
   value,

@@ -3,11 +3,11 @@
 // never locks the user out of their data.
 import {
   STORAGE_KEYS,
+  checkConversationText,
   guardedWrite,
   readKey,
   reportWriteFailure,
   useAppStore,
-  validateConversationDocument,
   writeConversationStore,
   type ConversationDocument,
 } from '../../store';
@@ -41,13 +41,7 @@ export function exportConversations(now = new Date()): void {
  * malformed entry. A file is taken whole or not at all.
  */
 export function readExportedDocument(text: string): ConversationDocument | null {
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(text);
-  } catch {
-    return null;
-  }
-  const { document, rejected } = validateConversationDocument(parsed);
+  const { document, rejected } = checkConversationText(text);
   return rejected.length === 0 ? document : null;
 }
 
