@@ -15,15 +15,10 @@
 //    painted;
 //  - the page's JavaScript heap after a forced collection, after one minute of
 //    warm-up and at the end.
-import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { createServer } from 'node:net';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+import { startStandin } from '../support/standin.mjs';
 
-const WEB_DIR = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const POLL_MS = 5000;
 const STATS_POLL_MS = 30_000;
 const WARM_UP_POLLS = 12;
@@ -33,41 +28,6 @@ const minutes = minutesArg > 0 ? Number(process.argv[minutesArg + 1]) : 10;
 const polls = Math.round((minutes * 60_000) / POLL_MS);
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-async function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function startStandin() {
-  const jar = path.resolve(WEB_DIR, process.env.KAV_STANDIN_JAR ?? '../build/resources/sidecar/backend.jar');
-  const java = path.resolve(WEB_DIR, process.env.KAV_STANDIN_JAVA ?? '../build/resources/sidecar/jre/bin/java');
-  for (const file of [jar, java]) {
-    if (!existsSync(file)) throw new Error(`${file} is missing: build the stand-in first (see e2e/README.md)`);
-  }
-  const port = await freePort();
-  const child = spawn(java, ['-jar', jar, `--server.port=${port}`], { stdio: 'ignore' });
-  const base = `http://127.0.0.1:${port}`;
-  const deadline = Date.now() + 30_000;
-  for (;;) {
-    try {
-      await fetch(`${base}/actuator/health`, { signal: AbortSignal.timeout(1000) });
-      return { base, stop: () => child.kill('SIGTERM') };
-    } catch {
-      if (Date.now() > deadline) {
-        child.kill('SIGKILL');
-        throw new Error('the stand-in did not answer within 30 s');
-      }
-      await sleep(100);
-    }
-  }
-}
 
 const CHART_LINE = '[data-testid="power-chart"] path.recharts-line-curve';
 

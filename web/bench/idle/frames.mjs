@@ -6,61 +6,16 @@
 // the chat page while an answer streams (avatar "thinking"). A page that
 // repaints large areas every frame falls well below the display's 60 fps.
 // IDLE_BENCH_PAUSED=1 also measures the chat page with every animation paused.
-import { spawn } from 'node:child_process';
-import { existsSync } from 'node:fs';
-import { createServer } from 'node:net';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+import { startStandin } from '../support/standin.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
 const argValue = (name, fallback) => {
   const i = process.argv.indexOf(name);
   return i > 0 ? Number(process.argv[i + 1]) : fallback;
 };
 const seconds = argValue('--seconds', 5);
 const runs = argValue('--runs', 3);
-const jar = path.resolve(here, '../..', process.env.KAV_STANDIN_JAR ?? '../build/resources/sidecar/backend.jar');
-const java = path.resolve(here, '../..', process.env.KAV_STANDIN_JAVA ?? '../build/resources/sidecar/jre/bin/java');
-if (!existsSync(jar) || !existsSync(java)) {
-  console.error(`Stand-in not built (${jar}); run scripts/build.sh first.`);
-  process.exit(1);
-}
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const server = createServer();
-    server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
-      const { port } = server.address();
-      server.close(() => resolve(port));
-    });
-  });
-}
-
-async function startStandin() {
-  const port = await freePort();
-  // A slow stream keeps the avatar "thinking" for the whole measurement.
-  const child = spawn(java, ['-jar', jar, `--server.port=${port}`], {
-    env: { ...process.env, STANDIN_STREAM_DELAY_MS: '200' },
-    stdio: 'ignore',
-  });
-  const base = `http://127.0.0.1:${port}`;
-  for (let i = 0; i < 300; i += 1) {
-    try {
-      await fetch(`${base}/actuator/health`, { signal: AbortSignal.timeout(1000) });
-      return { base, stop: () => child.kill('SIGTERM') };
-    } catch {
-      await sleep(100);
-    }
-  }
-  child.kill('SIGKILL');
-  throw new Error('stand-in did not start');
-}
-
 /** Frames drawn per second over the window, after a settling second. */
 async function framesPerSecond(page) {
   await page.waitForTimeout(1000);
@@ -119,7 +74,8 @@ if (process.env.IDLE_BENCH_PAUSED === '1') {
   });
 }
 
-const standin = await startStandin();
+// A slow stream keeps the avatar "thinking" for the whole measurement.
+const standin = await startStandin({ STANDIN_STREAM_DELAY_MS: '200' });
 const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_FLAGS });
 const stats = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
