@@ -24,7 +24,8 @@ export function ChatRoute() {
   }, [activeId, firstId]);
 
   return (
-    <div className="flex h-full overflow-hidden bg-slate-950">
+    // The chat row is dark in either theme, so it takes the dark tokens for its text.
+    <div className="dark flex h-full overflow-hidden bg-slate-950 text-[var(--color-text)]">
       <ChatPage />
       {panelOpen && <SystemPanel />}
     </div>
