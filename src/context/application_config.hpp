@@ -14,11 +14,12 @@
 namespace kav {
 
 // The page's content-security policy; served on every HTML page, with the
-// asset table's script hashes added to script-src.
+// asset table's script hashes added to script-src. Media may come from the
+// local server's own origin only (the digest player).
 inline constexpr std::string_view CONTENT_SECURITY_POLICY =
     "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
     "connect-src 'self' http://localhost:* http://127.0.0.1:* ws://localhost:* ws://127.0.0.1:*; "
-    "img-src 'self' data: blob:";
+    "img-src 'self' data: blob:; media-src 'self' http://127.0.0.1:8000";
 
 struct MainWindowSettings {
   std::string label = "main";

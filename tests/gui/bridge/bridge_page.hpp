@@ -82,6 +82,21 @@ const frameReport = new Promise((resolve) => {
   }
   results.legitimateEchoCalls = 2;
 
+  // Media from the local server (the digest player): the policy decides.
+  const mediaVerdict = (src) => new Promise((resolve) => {
+    const origin = new URL(src).origin;
+    const onViolation = (event) => {
+      if (String(event.blockedURI).startsWith(origin)) resolve("blocked " + event.effectiveDirective);
+    };
+    document.addEventListener("securitypolicyviolation", onViolation);
+    const audio = new Audio();
+    audio.src = src;
+    audio.load();
+    setTimeout(() => resolve("allowed"), 1500);
+  });
+  results.mediaFromServer = await mediaVerdict("http://127.0.0.1:8000/api/digest/audio");
+  results.mediaFromOtherPort = await mediaVerdict("http://127.0.0.1:8001/audio");
+
   results.frame = await frameReport;
 
   // The window stays on the program's origin: had either navigation been

@@ -67,6 +67,8 @@ TEST_F(Bridge, PageSeesOnlyWhatTheContractPromises) {
       << "a message without the run's key reached the program";
   EXPECT_EQ(report["frame"], (json{{"frameHasBridge", false}}));
   EXPECT_EQ(report["stillHome"], "kavelund://localhost/");
+  EXPECT_EQ(report["mediaFromServer"], "allowed");
+  EXPECT_EQ(report["mediaFromOtherPort"], "blocked media-src");
 }
 
 TEST_F(Bridge, RestartWaitsForExitWorkThenStartsANewCopy) {

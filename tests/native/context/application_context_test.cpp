@@ -14,9 +14,9 @@ TEST(ApplicationContext, PolicyTextIsExact) {
   const std::string expected =
       "default-src 'self'; script-src 'self' 'unsafe-inline'; style-src 'self' 'unsafe-inline'; "
       "connect-src 'self' http://localhost:* http://127.0.0.1:* ws://localhost:* ws://127.0.0.1:*; "
-      "img-src 'self' data: blob:";
+      "img-src 'self' data: blob:; media-src 'self' http://127.0.0.1:8000";
   EXPECT_EQ(CONTENT_SECURITY_POLICY, expected);
-  EXPECT_EQ(CONTENT_SECURITY_POLICY.size(), 207u);
+  EXPECT_EQ(CONTENT_SECURITY_POLICY.size(), 247u);
   EXPECT_EQ(generated_config().content_security_policy, expected);
 }
 

@@ -89,7 +89,8 @@ TEST(AssetHandler, HtmlPolicyCarriesEveryScriptHashInScriptSrcOnly) {
   EXPECT_EQ(*response.content_security_policy,
             "default-src 'self'; script-src 'self' 'unsafe-inline' 'sha256-AAA=' 'sha256-BBB='; "
             "style-src 'self' 'unsafe-inline'; connect-src 'self' http://localhost:* "
-            "http://127.0.0.1:* ws://localhost:* ws://127.0.0.1:*; img-src 'self' data: blob:");
+            "http://127.0.0.1:* ws://localhost:* ws://127.0.0.1:*; img-src 'self' data: blob:; "
+            "media-src 'self' http://127.0.0.1:8000");
 }
 
 TEST(AssetHandler, AnswersServerErrorOnlyWithoutAStartPage) {
