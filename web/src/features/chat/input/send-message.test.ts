@@ -2,6 +2,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { IDLE_STREAM_STATE, useAppStore, type ChatMessage } from '../../../store';
 import { sendMessage } from './send-message';
 import { currentSend, stopCurrentSend } from '../streams/send-session';
+import { liveText } from '../streams/live-reply';
+import { readConversation } from '../streams/reply-writer';
 import { installFakeServer, jsonResponse, settle } from '../shared/test-support/fake-server';
 
 function resetStore(selectedModel = 'llama3.2:1b') {
@@ -65,8 +67,8 @@ describe('chat mode', () => {
         }),
     );
     f.push('data: not json\n');
-    await settle();
-    expect(useAppStore.getState().streamState.content).toBe('Hello world');
+    // Shown from memory at the next frame, before any later write.
+    await vi.waitFor(() => expect(useAppStore.getState().streamState.content).toBe('Hello world'));
     f.push('data: [DONE]\n');
     f.end();
     await running;
@@ -142,6 +144,46 @@ describe('chat mode', () => {
     await running;
     expect(messages()[1]?.content).toBe('(Generation stopped)');
     expect(server.requests[0]?.signal?.aborted).toBe(true);
+  });
+
+  // Writes are spaced out while text streams: the pieces after the last one
+  // must still reach storage however the stream ends.
+  it.each([
+    ['the stream ends', (f: { end(): void }) => f.end(), 'one two three'],
+    ['Stop', () => stopCurrentSend(), 'one two three'],
+    ['the stream breaks', (f: { fail(e: Error): void }) => f.fail(new TypeError('network down')), 'one two three'],
+  ])('stores the last piece when %s', async (_, finish, stored) => {
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    const feed = server.stream('POST', '/v1/chat/completions');
+    const running = sendMessage('hi', false);
+    const f = await feed;
+    for (const piece of ['one ', 'two ', 'three']) {
+      f.push(chunk(piece));
+      await settle();
+    }
+    const replyId = messages()[1]?.id ?? '';
+    expect(readConversation(useAppStore.getState().activeId ?? '')?.messages[1]?.content).toBe('one ');
+    finish(f as never);
+    await running;
+    expect(readConversation(useAppStore.getState().activeId ?? '')?.messages[1]?.content).toBe(stored);
+    expect(messages()[1]?.content).toBe(stored);
+    expect(liveText(replyId)).toBeUndefined();
+  });
+
+  it('keeps a reply storage refused on screen', async () => {
+    const feed = server.stream('POST', '/v1/chat/completions');
+    const running = sendMessage('hi', false);
+    const f = await feed;
+    const replyId = messages()[1]?.id ?? '';
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    f.push(chunk('kept '));
+    f.push(chunk('text'));
+    f.end();
+    await running;
+    expect(liveText(replyId)).toBe('kept text');
   });
 
   it("ends idle even when storage refuses the reply's writes", async () => {

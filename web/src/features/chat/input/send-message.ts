@@ -115,7 +115,7 @@ async function complete(send: SendSession, chat: ChatOutcome, research: Research
 function ending(send: SendSession): void {
   send.reply = finalReply(send.reply);
   try {
-    send.write({ content: send.reply });
+    send.writeFinal({ content: send.reply });
   } finally {
     send.finish();
     send.log('info', `Response: ${send.reply.length} chars`);

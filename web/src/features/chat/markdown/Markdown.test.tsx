@@ -93,6 +93,22 @@ describe('rendering', () => {
     expect(screen.getByRole('button', { name: 'Copied' })).toBeInTheDocument();
   });
 
+  it('leaves a streaming fence plain until it closes, then highlights it once', () => {
+    const open = 'Intro\n\n```py\nprint(1)\n\n```\n\nNext:\n\n```\ndef f(x):\n    return x'
+    const { container, rerender } = render(<Markdown text={open} growing />);
+    const codes = () => [...container.querySelectorAll('pre code')];
+    expect(codes()).toHaveLength(2);
+    // The closed fence before it is highlighted; the open one is plain text, no language guessed.
+    expect(codes()[0]?.className).toContain('hljs');
+    expect(codes()[1]?.className).toBe('');
+    expect(codes()[1]?.children).toHaveLength(0);
+    expect(codes()[1]?.textContent).toBe('def f(x):\n    return x\n');
+    rerender(<Markdown text={`${open} + 1\n\`\`\``} growing />);
+    expect(codes()[1]?.className).toMatch(/hljs language-python/);
+    rerender(<Markdown text={`${open} + 1`} />);
+    expect(codes()[1]?.className).toMatch(/hljs language-/);
+  });
+
   it('renders tables and math', () => {
     const container = renderMd('| a | b |\n|---|---|\n| 1 | 2 |\n\n$$\nx^2\n$$\n\nand $y$', false);
     expect(container.querySelectorAll('td')).toHaveLength(2);
@@ -109,6 +125,10 @@ describe('splitMarkdownBlocks', () => {
     '| h |\n|---|\n| c |\n\n> quote\n\n    indented code\n\nend',
     'See [ref].\n\n[ref]: https://example.com',
     'Text[^1]\n\n[^1]: note',
+    'Heading\n===\n\ntext\n---\n\n***\n\nafter',
+    'Lead in:\n```py\nx = 1\n```\nright after\n\nnext',
+    '> quote\ncontinued\n\n> second\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n| 3 | 4 |\n\nend',
+    '- [ ] task\n- [x] done\n\n  still the list\n\n~~~\nopen fence\n\nstill open',
   ];
 
   it.each(corpus)('renders %j the same cut into blocks as whole', (text) => {

@@ -7,7 +7,7 @@ import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
 import type { SourcesByRef } from './citations';
-import { splitMarkdownBlocks } from './markdown-blocks';
+import { scanMarkdownBlocks } from './markdown-blocks';
 import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
 
 type Variant = 'answer' | 'agent';
@@ -25,11 +25,11 @@ function sourcesKey(sources: SourcesByRef | undefined): string {
   return JSON.stringify([...sources.values()]);
 }
 
-function render(text: string, variant: Variant, sources: SourcesByRef | undefined): ReactElement {
+function render(text: string, variant: Variant, sources: SourcesByRef | undefined, plain = false): ReactElement {
   return renderMarkdown({
     children: text,
     remarkPlugins,
-    rehypePlugins: rehypePlugins(sources),
+    rehypePlugins: rehypePlugins(sources, plain),
     components: componentsByVariant[variant],
   });
 }
@@ -57,16 +57,20 @@ interface BlockProps {
   sources?: SourcesByRef;
   sourcesId: string;
   variant: Variant;
-  /** The last block of a text may still grow: its passing versions are not kept. */
+  /** The last block of a streaming text: its passing versions are not kept. */
   last: boolean;
+  /** That block ends inside an open code fence: not highlighted yet. */
+  plain: boolean;
 }
 
-const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant, last }: BlockProps) {
-  return last ? render(text, variant, sources) : renderCached(text, variant, sources, sourcesId);
+const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant, last, plain }: BlockProps) {
+  return last ? render(text, variant, sources, plain) : renderCached(text, variant, sources, sourcesId);
 });
 
 interface MarkdownProps {
   text: string;
+  /** The text is still streaming: its last block changes and is not cached. */
+  growing?: boolean;
   /** Numbered sources for citation links; none means no citation step. */
   sources?: SourcesByRef;
   variant?: Variant;
@@ -78,8 +82,8 @@ export const EAGER_BLOCKS = 12;
 const LAZY_GROUP = 16;
 const NEW_BLOCKS_PER_DRAW = 4;
 
-export function Markdown({ text, sources, variant = 'answer' }: MarkdownProps) {
-  const blocks = useMemo(() => splitMarkdownBlocks(text), [text]);
+export function Markdown({ text, sources, variant = 'answer', growing = false }: MarkdownProps) {
+  const { blocks, openFence } = useMemo(() => scanMarkdownBlocks(text), [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
@@ -102,7 +106,8 @@ export function Markdown({ text, sources, variant = 'answer' }: MarkdownProps) {
       sources={sources}
       sourcesId={sourcesId}
       variant={variant}
-      last={i === blocks.length - 1}
+      last={growing && i === blocks.length - 1}
+      plain={growing && openFence && i === blocks.length - 1}
     />
   );
   return (

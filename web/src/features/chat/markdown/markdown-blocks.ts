@@ -9,8 +9,18 @@ const DEFINITION = /^[ \t]{0,3}\[[^\]\n]+\]:/m;
 // A line that may continue the block before a blank line (list item, indented text).
 const CONTINUES = /^(?:[ \t]|[-*+][ \t]|\d{1,9}[.)][ \t]|[-*+]$|\d{1,9}[.)]$)/;
 
+export interface MarkdownBlocks {
+  blocks: string[];
+  /** The text ends inside a code fence that is not closed yet. */
+  openFence: boolean;
+}
+
 export function splitMarkdownBlocks(text: string): string[] {
-  if (DEFINITION.test(text)) return [text];
+  return scanMarkdownBlocks(text).blocks;
+}
+
+export function scanMarkdownBlocks(text: string): MarkdownBlocks {
+  if (DEFINITION.test(text)) return { blocks: [text], openFence: false };
   const lines = text.split('\n');
   const blocks: string[] = [];
   let current: string[] = [];
@@ -49,5 +59,5 @@ export function splitMarkdownBlocks(text: string): string[] {
     }
   }
   blocks.push(current.join('\n'));
-  return blocks;
+  return { blocks, openFence: fence !== null };
 }

@@ -13,9 +13,19 @@ import { researchCitationPlugin, type SourcesByRef } from './citations';
 
 export const remarkPlugins: PluggableList = [remarkGfm, remarkMath];
 
-const basePlugins: PluggableList = [[rehypeHighlight, { detect: true }], rehypeKatex];
+// The highlighter registers all its grammars when its plugin is set up; the
+// renderer sets its plugins up for every block, so it is set up once here and
+// every block shares it.
+const highlight = rehypeHighlight({ detect: true });
+const sharedHighlight = () => highlight;
 
-export function rehypePlugins(sources?: SourcesByRef): PluggableList {
-  if (!sources || sources.size === 0) return basePlugins;
-  return [...basePlugins, [researchCitationPlugin, sources]];
+const basePlugins: PluggableList = [sharedHighlight, rehypeKatex];
+// A fence still streaming stays plain text: guessing its language on every
+// frame costs more the longer it grows. It is highlighted once it closes.
+const plainPlugins: PluggableList = [rehypeKatex];
+
+export function rehypePlugins(sources?: SourcesByRef, plain = false): PluggableList {
+  const base = plain ? plainPlugins : basePlugins;
+  if (!sources || sources.size === 0) return base;
+  return [...base, [researchCitationPlugin, sources]];
 }

@@ -14,6 +14,7 @@ import { ResearchTrace } from './ResearchTrace';
 import { stripThinking } from './strip-thinking';
 import { TelemetryFooter } from './TelemetryFooter';
 import { ToolCallCard } from './ToolCallCard';
+import { useLiveText } from '../streams/live-reply';
 
 function UserBubble({ id, content }: { id: string; content: string }) {
   return (
@@ -25,7 +26,7 @@ function UserBubble({ id, content }: { id: string; content: string }) {
   );
 }
 
-function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
+function ReplyBody({ text, message, growing }: { text: string; message: ViewMessage; growing: boolean }) {
   const sourcesKey = JSON.stringify(message.researchSources ?? []);
   // Rebuilt only when the sources change, so finished blocks keep their output.
   const sources = useMemo(() => citableSources(JSON.parse(sourcesKey) as ViewMessage['researchSources']), [sourcesKey]);
@@ -38,11 +39,11 @@ function ReplyBody({ text, message }: { text: string; message: ViewMessage }) {
   if (isAnalysisText(text)) {
     return (
       <div className="rounded-lg border-2 border-[var(--color-accent,#10b981)] bg-[var(--color-bg-secondary)] p-4">
-        <Markdown text={text} sources={citations} />
+        <Markdown text={text} sources={citations} growing={growing} />
       </div>
     );
   }
-  return text === '' ? null : <Markdown text={text} sources={citations} />;
+  return text === '' ? null : <Markdown text={text} sources={citations} growing={growing} />;
 }
 
 interface MessageViewProps {
@@ -51,8 +52,10 @@ interface MessageViewProps {
 }
 
 function MessageViewInner({ message, live = false }: MessageViewProps) {
+  // A streaming reply is drawn from memory; the stored copy trails behind it.
+  const liveContent = useLiveText(message.id);
   if (message.role === 'user') return <UserBubble id={message.id} content={message.content} />;
-  const text = stripThinking(message.content);
+  const text = stripThinking(liveContent ?? message.content);
   const traces = message.researchTraces ?? [];
   return (
     <div className="group" data-role="assistant" data-message-id={message.id}>
@@ -68,7 +71,7 @@ function MessageViewInner({ message, live = false }: MessageViewProps) {
       )}
       {/* Stored data may come from elsewhere (an imported conversation): same URL filter as the text. */}
       {message.audio?.url && <AudioPlayer src={defaultUrlTransform(message.audio.url)} />}
-      <ReplyBody text={text} message={message} />
+      <ReplyBody text={text} message={message} growing={liveContent !== undefined} />
       <div className="mt-1 flex">
         <CopyMessageButton text={text} />
       </div>

@@ -18,15 +18,18 @@ export function readConversation(conversationId: string): Conversation | undefin
   return readConversationStore().conversations[conversationId];
 }
 
-/** Replaces the content and every member the patch gives; the rest stays as stored. */
-export function writeReply(conversationId: string, messageId: string, patch: ReplyPatch): void {
+/**
+ * Replaces the content and every member the patch gives; the rest stays as
+ * stored. False when storage refused the write.
+ */
+export function writeReply(conversationId: string, messageId: string, patch: ReplyPatch): boolean {
   try {
     const document = readConversationStore();
     const conversation = document.conversations[conversationId];
-    if (!conversation) return;
+    if (!conversation) return true;
     const index = conversation.messages.findIndex((m) => m.id === messageId);
     const target = conversation.messages[index];
-    if (!target || target.role !== 'assistant') return;
+    if (!target || target.role !== 'assistant') return true;
     const updated: ChatMessage = { ...target };
     for (const [member, value] of Object.entries(patch)) {
       if (value !== undefined && value !== null) Object.assign(updated, { [member]: value });
@@ -37,7 +40,9 @@ export function writeReply(conversationId: string, messageId: string, patch: Rep
     document.conversations[conversationId] = next;
     writeConversationStore(document);
     if (useAppStore.getState().activeId === conversationId) useAppStore.setState({ messages: [...messages] });
+    return true;
   } catch (error) {
     reportWriteFailure('the reply', error);
+    return false;
   }
 }

@@ -72,8 +72,7 @@ export async function runChatPath(send: SendSession, outcome: ChatOutcome): Prom
         if (typeof piece !== 'string' || piece === '') break;
         if (outcome.ttftMs === undefined) outcome.ttftMs = send.elapsed();
         send.reply += piece;
-        send.stream({ content: send.reply, phase: '' });
-        send.writeThrottled({
+        send.show({
           content: send.reply,
           ...(outcome.toolCalls.length > 0 ? { toolCalls: outcome.toolCalls } : {}),
         });

@@ -141,12 +141,12 @@ describe('write throttle', () => {
     now = 1_000;
     expect(throttle.due()).toBe(true);
     throttle.wrote(40);
-    now = 1_100;
+    now = 1_399;
     expect(throttle.due()).toBe(false);
-    now = 1_200;
+    now = 1_400;
     expect(throttle.due()).toBe(true);
     throttle.wrote(1);
-    now = 1_280;
+    now = 1_480;
     expect(throttle.due()).toBe(true);
   });
 });

@@ -52,8 +52,7 @@ export async function runResearchPath(send: SendSession, outcome: ResearchOutcom
       case 'synthesis':
         if (outcome.ttftMs === undefined) outcome.ttftMs = send.elapsed();
         send.reply += typeof e.text === 'string' ? e.text : '';
-        send.stream({ content: send.reply, phase: '' });
-        send.writeThrottled({
+        send.show({
           content: send.reply,
           researchTraces: outcome.traces,
           researchSources: sortedSources(outcome.sources),

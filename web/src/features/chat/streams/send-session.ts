@@ -4,6 +4,7 @@
 // (a coordinator send cannot be cancelled) must not reset or overwrite the
 // stream state of the send that followed it.
 import { useAppStore } from '../../../store';
+import { clearLiveText, liveText, setLiveText } from './live-reply';
 import { writeReply, type ReplyPatch } from './reply-writer';
 import { createWriteThrottle, type WriteThrottle } from './write-throttle';
 
@@ -20,6 +21,7 @@ export class SendSession {
   readonly startTime: number;
   reply = '';
   private timer: ReturnType<typeof setInterval> | undefined;
+  private frame: (() => void) | undefined;
 
   constructor(
     readonly mode: SendMode,
@@ -48,20 +50,44 @@ export class SendSession {
     if (this.active) useAppStore.getState().setStreamState(patch);
   }
 
-  write(patch: ReplyPatch): void {
-    writeReply(this.conversationId, this.replyId, patch);
+  write(patch: ReplyPatch): boolean {
+    return writeReply(this.conversationId, this.replyId, patch);
   }
 
   /**
-   * A throttled write of streamed text: made only when due, and timed up to
-   * the end of the redraw it causes (the store's subscribers run in a
-   * microtask, before the timer fires).
+   * A new piece of streamed text: shown at the next frame from memory, however
+   * many pieces arrive before it, and stored only when the write cadence
+   * allows (`patch` gives what is stored with it).
    */
-  writeThrottled(patch: ReplyPatch): void {
+  show(patch: ReplyPatch): void {
+    const draw = () => {
+      this.frame = undefined;
+      setLiveText(this.replyId, this.reply);
+      this.stream({ content: this.reply, phase: '' });
+    };
+    // The first text replaces the waiting indicator at once.
+    if (liveText(this.replyId) === undefined) draw();
+    else if (this.frame === undefined) {
+      const handle = nextFrame(draw);
+      this.frame = () => {
+        handle.cancel();
+        draw();
+      };
+    }
     if (!this.throttle.due()) return;
     const started = performance.now();
     this.write(patch);
-    setTimeout(() => this.throttle.wrote(performance.now() - started), 0);
+    this.throttle.wrote(performance.now() - started);
+  }
+
+  /**
+   * The last write: the live text is dropped once the stored reply holds it.
+   * A write storage refused keeps it on screen (the store has said why).
+   */
+  writeFinal(patch: ReplyPatch): void {
+    this.frame?.();
+    if (this.write(patch)) clearLiveText(this.replyId);
+    else setLiveText(this.replyId, patch.content);
   }
 
   log(level: 'info' | 'error', message: string, category: 'chat' | 'tool' | 'model' = 'chat'): void {
@@ -86,6 +112,15 @@ export class SendSession {
     if (this.timer !== undefined) clearInterval(this.timer);
     this.timer = undefined;
   }
+}
+
+function nextFrame(run: () => void): { cancel(): void } {
+  if (typeof requestAnimationFrame === 'function') {
+    const id = requestAnimationFrame(run);
+    return { cancel: () => cancelAnimationFrame(id) };
+  }
+  const id = setTimeout(run, 16);
+  return { cancel: () => clearTimeout(id) };
 }
 
 /** The send that currently owns the stream state, if any. */

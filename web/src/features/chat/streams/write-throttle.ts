@@ -1,12 +1,13 @@
 // Streamed text is stored at most once per 80 ms: every store write serialises
-// the whole conversation document, while the live view follows every piece.
+// the whole conversation document, while the live view follows every frame
+// from memory.
 
 export const WRITE_INTERVAL_MS = 80;
 
-// A write of a long conversation, with the redraw it causes, can itself take
-// tens of milliseconds; the gap then grows so that storing and redrawing the
-// reply never take more than a fifth of the time.
-const WRITE_SHARE = 5;
+// A write beside a long history can itself take tens of milliseconds; the gap
+// then grows so that storing never takes more than a tenth of the time. Only
+// the write itself is timed: the view no longer waits for it.
+const WRITE_SHARE = 10;
 
 export interface WriteThrottle {
   /** True when a throttled write is due now; moves the mark when it is. */

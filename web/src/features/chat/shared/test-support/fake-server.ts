@@ -6,6 +6,8 @@ import { vi } from 'vitest';
 export interface Feed {
   push(text: string): void;
   end(): void;
+  /** The body breaks off with this error. */
+  fail(error: Error): void;
 }
 
 export interface FakeRequest {
@@ -39,6 +41,10 @@ export function streamedResponse(status = 200): {
       },
       end() {
         if (!closed) controller.close();
+        closed = true;
+      },
+      fail(error) {
+        if (!closed) controller.error(error);
         closed = true;
       },
     },
