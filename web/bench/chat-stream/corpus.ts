@@ -30,18 +30,40 @@ $$
 
 `;
 
+// The code-heavy answer: one 400-line fence without a language, then a long table.
+const CODE_SECTION = (n: number) => {
+  const lines = ['Here is the listing:', '', '```'];
+  for (let i = 0; i < 400; i++) lines.push(`    total_${n} = total_${n} + values[${i}] * weight(${i}, "${n}")  # step ${i}`);
+  lines.push('```', '', '| step | value | weight | note |', '|---|---:|---:|---|');
+  for (let i = 0; i < 300; i++) lines.push(`| ${i} | ${i * 7} | ${(i / 3).toFixed(2)} | row ${i} of part ${n} |`);
+  lines.push('', '');
+  return lines.join('\n');
+};
+
 /** Pieces of about one token (four characters) each, `count` in all. */
-export function answerPieces(count: number): string[] {
+export function answerPieces(count: number, variant: 'prose' | 'code' = 'prose'): string[] {
   const pieces: string[] = [];
+  const section = variant === 'code' ? CODE_SECTION : SECTION;
   let n = 1;
   while (pieces.length < count) {
-    for (const word of SECTION(n).match(/\s*\S{1,4}|\s+/g) ?? []) {
+    for (const word of section(n).match(/\s*\S{1,4}|\s+/g) ?? []) {
       pieces.push(word);
       if (pieces.length === count) break;
     }
     n++;
   }
   return pieces;
+}
+
+/** Large earlier messages that bring the stored document to about `chars` characters. */
+export function bulkMessages(chars: number): Array<Record<string, unknown>> {
+  const size = 100_000;
+  return Array.from({ length: Math.ceil(chars / size) }, (_, i) => ({
+    id: `bulk${i}`,
+    role: i % 2 === 0 ? 'user' : 'assistant',
+    content: `${i} `.padEnd(size, 'lorem ipsum '),
+    timestamp: 1_600_000_000_000 + i * 1000,
+  }));
 }
 
 export function historyMessages(count: number): Array<Record<string, unknown>> {

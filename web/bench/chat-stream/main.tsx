@@ -7,13 +7,18 @@ import { MemoryRouter } from 'react-router';
 import { ChatPage } from '../../src/features/chat/page/ChatPage';
 import { sendMessage } from '../../src/features/chat/input/send-message';
 import { useAppStore } from '../../src/store';
-import { answerPieces, historyMessages } from './corpus';
+import { answerPieces, bulkMessages, historyMessages } from './corpus';
 
 const params = new URLSearchParams(location.search);
 const TOKENS = Number(params.get('tokens') ?? 20000);
 const PER_TICK = Number(params.get('perTick') ?? 8);
 const TICK_MS = Number(params.get('tickMs') ?? 4);
-const pieces = answerPieces(TOKENS);
+const VARIANT = params.get('variant') === 'code' ? 'code' : 'prose';
+// Characters of other stored conversations: every write serialises them too.
+const STORED_CHARS = Number(params.get('stored') ?? 0);
+const pieces = answerPieces(TOKENS, VARIANT);
+let sent = 0;
+let endedAt = 0;
 const encoder = new TextEncoder();
 
 function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
@@ -26,9 +31,11 @@ function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
         for (let i = 0; i < PER_TICK && index < pieces.length; i++, index++) {
           text += `data: ${JSON.stringify({ choices: [{ delta: { content: pieces[index] } }] })}\n`;
         }
+        sent = index;
         if (index >= pieces.length) {
           text += 'data: [DONE]\n';
           clearInterval(timer);
+          endedAt = performance.now();
           controller.enqueue(encoder.encode(text));
           controller.close();
           onDone();
@@ -66,8 +73,36 @@ new PerformanceObserver((list) => {
   }
 }).observe({ type: 'longtask', buffered: false });
 
+// Time spent in storage writes.
+let storageMs = 0;
+const setItem = Storage.prototype.setItem;
+Storage.prototype.setItem = function timedSetItem(this: Storage, key: string, value: string) {
+  const t0 = performance.now();
+  try {
+    setItem.call(this, key, value);
+  } finally {
+    storageMs += performance.now() - t0;
+  }
+};
+
+// Frames that showed a change of the page: one mark per frame after a mutation.
+const updates: number[] = [];
+let markPending = false;
+new MutationObserver(() => {
+  if (markPending) return;
+  markPending = true;
+  requestAnimationFrame((t) => {
+    markPending = false;
+    updates.push(t);
+  });
+}).observe(document.body, { subtree: true, childList: true, characterData: true });
+
 function seedHistory(): { historyId: string; otherId: string } {
   const store = useAppStore.getState();
+  if (STORED_CHARS > 0) {
+    const bulkId = store.createConversation('bench-model');
+    for (const message of bulkMessages(STORED_CHARS)) store.addMessage(bulkId, message as never);
+  }
   const otherId = store.createConversation('bench-model');
   const historyId = store.createConversation('bench-model');
   for (const message of historyMessages(500)) store.addMessage(historyId, message as never);
@@ -80,6 +115,13 @@ const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() 
 const bench = {
   longTasks,
   longTaskStarts,
+  progress: () => sent / pieces.length,
+  /** Storage time and the visible-update marks since the last call. */
+  take: () => {
+    const taken = { storageMs, updates: updates.splice(0), endedAt };
+    storageMs = 0;
+    return taken;
+  },
   seedHistory,
   async runChat(): Promise<number> {
     useAppStore.setState({ selectedModel: 'bench-model' });
