@@ -11,6 +11,16 @@ const nodeModule = (names: string[]): RegExp =>
 // they do not form a chunk of their own.
 const bundlerRuntime = /^\0?rolldown[\\/]runtime|rolldown-runtime/;
 
+const MARKDOWN_LIBRARIES = nodeModule([
+  'react-markdown', 'remark-[^\\\\/]+', 'rehype-[^\\\\/]+', 'micromark[^\\\\/]*', 'mdast-[^\\\\/]+',
+  'hast-[^\\\\/]+', 'hastscript', 'unist-[^\\\\/]+', 'unified', 'vfile[^\\\\/]*', 'highlight\\.js',
+  'lowlight', 'katex', 'property-information', 'space-separated-tokens', 'comma-separated-tokens',
+  'html-url-attributes', 'decode-named-character-reference', 'character-entities[^\\\\/]*',
+  'ccount', 'devlop', 'bail', 'trough', 'is-plain-obj', 'zwitch', 'longest-streak',
+  'markdown-table', 'escape-string-regexp', 'trim-lines', 'web-namespaces', 'style-to-[^\\\\/]+',
+  'inline-style-parser', 'estree-util-[^\\\\/]+', 'extend', 'parse5', 'entities',
+]);
+
 export const chunkGroups = [
   {
     name: 'router',
@@ -21,41 +31,36 @@ export const chunkGroups = [
   },
   {
     name: 'markdown',
-    test: nodeModule([
-      'react-markdown', 'remark-[^\\\\/]+', 'rehype-[^\\\\/]+', 'micromark[^\\\\/]*', 'mdast-[^\\\\/]+',
-      'hast-[^\\\\/]+', 'hastscript', 'unist-[^\\\\/]+', 'unified', 'vfile[^\\\\/]*', 'highlight\\.js',
-      'lowlight', 'katex', 'property-information', 'space-separated-tokens', 'comma-separated-tokens',
-      'html-url-attributes', 'decode-named-character-reference', 'character-entities[^\\\\/]*',
-      'ccount', 'devlop', 'bail', 'trough', 'is-plain-obj', 'zwitch', 'longest-streak',
-      'markdown-table', 'escape-string-regexp', 'trim-lines', 'web-namespaces', 'style-to-[^\\\\/]+',
-      'inline-style-parser', 'estree-util-[^\\\\/]+', 'extend', 'parse5', 'entities',
-    ]),
+    test: (id: string) => MARKDOWN_LIBRARIES.test(id),
     priority: 20,
   },
   {
     name: 'charts',
     test: nodeModule([
-      'recharts', 'd3-[^\\\\/]+', 'victory-vendor', 'internmap', 'decimal\\.js-light', 'eventemitter3',
-      'es-toolkit', 'react-redux', '@reduxjs', 'redux', 'redux-thunk', 'reselect', 'immer',
-      'use-sync-external-store', 'clsx', 'tiny-invariant', 'react-is',
+  'recharts', 'd3-[^\\\\/]+', 'victory-vendor', 'internmap', 'decimal\\.js-light', 'eventemitter3',
+  'es-toolkit', 'react-redux', '@reduxjs', 'redux', 'redux-thunk', 'reselect', 'immer',
+  'use-sync-external-store', 'clsx', 'tiny-invariant', 'react-is',
     ]),
     priority: 10,
   },
 ];
 
 // The plug-in bindings load on demand, each as a chunk named after its
-// module file ("index"), whatever folder it sits in.
+// module file ("index"), whatever folder it sits in; so does the message
+// renderer, which the entry imports on demand.
 const PLUGIN_BINDING = /[\\/]lib[\\/]plugins[\\/][a-z]+[\\/]index\.ts$/;
+const MESSAGE_RENDERER = /[\\/]features[\\/]chat[\\/]markdown[\\/]markdown-module\.ts$/;
 
 export function chunkFileName(chunk: { facadeModuleId: string | null }): string {
-  return chunk.facadeModuleId && PLUGIN_BINDING.test(chunk.facadeModuleId)
+  const id = chunk.facadeModuleId;
+  return id && (PLUGIN_BINDING.test(id) || MESSAGE_RENDERER.test(id))
     ? 'assets/index-[hash].js'
     : 'assets/[name]-[hash].js';
 }
 
 // The page document preloads the library chunks in a fixed order: router, then
 // markdown, then charts. Every other static dependency is fetched by the entry's
-// own imports.
+// own imports. The markdown chunk is no static dependency: see preloadMarkdownChunk.
 const PRELOAD_ORDER = ['router', 'markdown', 'charts'];
 
 export function orderEntryPreloads(
@@ -67,6 +72,29 @@ export function orderEntryPreloads(
   const rank = (dep: string): number =>
     PRELOAD_ORDER.findIndex((name) => dep.startsWith(`assets/${name}-`));
   return deps.filter((dep) => rank(dep) >= 0).sort((a, b) => rank(a) - rank(b));
+}
+
+/**
+ * The entry imports the message renderer on demand, so the bundler leaves its
+ * chunk out of the page document's preloads. It goes back in after the router,
+ * so it is fetched and compiled with the rest while only its evaluation waits.
+ */
+export function preloadMarkdownChunk(): Plugin {
+  return {
+    name: 'kavelund-preload-markdown-chunk',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(html, context) {
+        const chunk = Object.values(context.bundle ?? {}).find(
+          (output) => output.type === 'chunk' && output.name === 'markdown',
+        );
+        if (!chunk || html.includes(chunk.fileName)) return html;
+        const link = `<link rel="modulepreload" crossorigin href="/${chunk.fileName}">`;
+        return html.replace(/<link rel="modulepreload" crossorigin href="\/assets\/router-[^"]+">/, (router) => `${router}\n    ${link}`);
+      },
+    },
+  };
 }
 
 /**

@@ -1,7 +1,7 @@
 // Card of one coordinator agent: a pulsing "Thinking..." placeholder while it
 // works, its answer once it is done.
 import { agentAnswerBody, agentName, isThinkingForm, repairAgentText } from './agent-text';
-import { Markdown } from '../markdown/Markdown';
+import { MessageMarkdown } from '../markdown/MessageMarkdown';
 
 interface AgentMessageProps {
   content: string;
@@ -29,7 +29,7 @@ export function AgentMessage({ content, thinking }: AgentMessageProps) {
       <div className="mb-2 text-[13px] font-bold uppercase tracking-[0.5px] text-[var(--color-text-secondary)]">
         ✓ {name} Agent Response
       </div>
-      <Markdown text={repairAgentText(agentAnswerBody(content))} variant="agent" />
+      <MessageMarkdown text={repairAgentText(agentAnswerBody(content))} variant="agent" />
     </div>
   );
 }

@@ -1,6 +1,6 @@
 // The coordinator's analysis split into one card per agent section.
 import type { AgentSection } from './agent-text';
-import { Markdown } from '../markdown/Markdown';
+import { MessageMarkdown } from '../markdown/MessageMarkdown';
 import type { SourcesByRef } from '../markdown/citations';
 
 interface AgentSectionsProps {
@@ -19,7 +19,7 @@ export function AgentSections({ sections, sources }: AgentSectionsProps) {
           data-testid="agent-section"
         >
           <div className="mb-1 text-xs font-semibold">{section.name} Agent</div>
-          <Markdown text={section.text} sources={sources} />
+          <MessageMarkdown text={section.text} sources={sources} />
         </div>
       ))}
     </div>

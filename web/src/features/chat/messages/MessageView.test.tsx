@@ -1,10 +1,13 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { loadMarkdown } from '../markdown/MessageMarkdown';
 import { MessageView } from './MessageView';
 import type { ViewMessage } from './message-types';
 import type { ToolCall } from '../../../store';
 import { telemetryFooter } from './telemetry-rows';
 
+// The page evaluates the markdown renderer when a message first needs it; these tests start with it evaluated.
+beforeAll(() => loadMarkdown());
 afterEach(cleanup);
 
 const reply = (content: string, extra: Partial<ViewMessage> = {}): ViewMessage => ({

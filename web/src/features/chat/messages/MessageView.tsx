@@ -1,14 +1,13 @@
 // One chat message: a plain bubble for the user, rendered markdown with its
 // trace, tool calls, digest player and telemetry for a reply.
 import { memo, useMemo } from 'react';
-import { defaultUrlTransform } from 'react-markdown';
 import { AgentMessage } from './AgentMessage';
 import { AgentSections } from './AgentSections';
 import { isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
 import { AudioPlayer } from './AudioPlayer';
 import { citableSources } from '../markdown/citations';
 import { CopyMessageButton } from './CopyMessageButton';
-import { Markdown } from '../markdown/Markdown';
+import { MessageMarkdown, useMarkdownModule } from '../markdown/MessageMarkdown';
 import { sameMessage, type ViewMessage } from './message-types';
 import { ResearchTrace } from './ResearchTrace';
 import { stripThinking } from './strip-thinking';
@@ -39,11 +38,17 @@ function ReplyBody({ text, message, growing }: { text: string; message: ViewMess
   if (isAnalysisText(text)) {
     return (
       <div className="rounded-lg border-2 border-[var(--color-accent,#10b981)] bg-[var(--color-bg-secondary)] p-4">
-        <Markdown text={text} sources={citations} growing={growing} />
+        <MessageMarkdown text={text} sources={citations} growing={growing} />
       </div>
     );
   }
-  return text === '' ? null : <Markdown text={text} sources={citations} growing={growing} />;
+  return text === '' ? null : <MessageMarkdown text={text} sources={citations} growing={growing} />;
+}
+
+/** Stored data may come from elsewhere (an imported conversation): the same URL filter as the text. */
+function DigestAudio({ url }: { url: string }) {
+  const markdown = useMarkdownModule();
+  return markdown ? <AudioPlayer src={markdown.defaultUrlTransform(url)} /> : null;
 }
 
 interface MessageViewProps {
@@ -69,8 +74,7 @@ function MessageViewInner({ message, live = false }: MessageViewProps) {
           ))}
         </div>
       )}
-      {/* Stored data may come from elsewhere (an imported conversation): same URL filter as the text. */}
-      {message.audio?.url && <AudioPlayer src={defaultUrlTransform(message.audio.url)} />}
+      {message.audio?.url && <DigestAudio url={message.audio.url} />}
       <ReplyBody text={text} message={message} growing={liveContent !== undefined} />
       <div className="mt-1 flex">
         <CopyMessageButton text={text} />

@@ -6,6 +6,7 @@ import { useAppStore } from '../../../store';
 import { DataSourceBanner } from './DataSourceBanner';
 import { EmptyState } from './EmptyState';
 import { InputArea } from '../input/InputArea';
+import { useMarkdownWarmUp } from '../markdown/MessageMarkdown';
 import { MessageView } from '../messages/MessageView';
 import { TypingIndicator } from '../messages/TypingIndicator';
 import { ScrollRootContext } from '../shared/scroll-root';
@@ -78,6 +79,7 @@ function MessageList() {
 }
 
 export function ChatPage() {
+  useMarkdownWarmUp();
   return (
     <div className="flex h-full min-w-0 flex-1 flex-col">
       <PanelButton />

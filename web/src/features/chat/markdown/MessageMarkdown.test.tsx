@@ -1,0 +1,19 @@
+import { cleanup, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it } from 'vitest';
+import { MessageMarkdown } from './MessageMarkdown';
+
+afterEach(cleanup);
+
+describe('MessageMarkdown', () => {
+  it('shows the text as it came until the renderer is evaluated, then as markdown in the same place', async () => {
+    const { container } = render(<MessageMarkdown text={'Some **bold** words\n\n$x^2$'} />);
+    // Readable and findable before the markdown libraries run.
+    expect(container.textContent).toBe('Some **bold** words\n\n$x^2$');
+    expect(container.querySelector('strong')).toBeNull();
+
+    const bold = await screen.findByText('bold', undefined, { timeout: 15_000 });
+    expect(bold.tagName).toBe('STRONG');
+    expect(container.querySelector('.katex')).not.toBeNull();
+    expect(container.querySelectorAll('.prose')).toHaveLength(1);
+  });
+});
