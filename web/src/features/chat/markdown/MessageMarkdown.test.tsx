@@ -8,7 +8,7 @@ describe('MessageMarkdown', () => {
   it('shows the text as it came until the renderer is evaluated, then as markdown in the same place', async () => {
     const { container } = render(<MessageMarkdown text={'Some **bold** words\n\n$x^2$'} />);
     // Readable and findable before the markdown libraries run.
-    expect(container.textContent).toBe('Some **bold** words\n\n$x^2$');
+    expect([...container.querySelectorAll('p')].map((p) => p.textContent)).toEqual(['Some **bold** words', '$x^2$']);
     expect(container.querySelector('strong')).toBeNull();
 
     const bold = await screen.findByText('bold', undefined, { timeout: 15_000 });

@@ -49,7 +49,7 @@ export function useMarkdownWarmUp(): void {
     if (loaded) return undefined;
     const load = () => void loadMarkdown().catch(() => undefined);
     if (typeof requestIdleCallback === 'function') {
-      const handle = requestIdleCallback(load, { timeout: 2000 });
+      const handle = requestIdleCallback(load, { timeout: 300 });
       return () => cancelIdleCallback(handle);
     }
     const timer = setTimeout(load, 200);
@@ -62,9 +62,14 @@ type MarkdownProps = ComponentProps<MarkdownModule['Markdown']>;
 export function MessageMarkdown(props: MarkdownProps) {
   const module = useMarkdownModule();
   if (module) return <module.Markdown {...props} />;
+  // Paragraphs as the rendered text will have them, so the swap barely moves anything.
   return (
     <div className="prose">
-      <p className="whitespace-pre-wrap">{props.text}</p>
+      {props.text.split(/\n{2,}/).map((paragraph, index) => (
+        <p key={index} className="whitespace-pre-wrap">
+          {paragraph}
+        </p>
+      ))}
     </div>
   );
 }
