@@ -11,6 +11,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xauth xdotool x11-utils imagemagick trayer dbus
   chromium clang libclang-rt-14-dev
+  g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
 )
 
 missing=()

@@ -7,19 +7,23 @@ const dir = process.argv[2];
 let passed = 0;
 let failed = 0;
 
-const ctest = join(dir, 'ctest.xml');
-if (existsSync(ctest)) {
-  const xml = readFileSync(ctest, 'utf8');
+// ctest.xml (host) is required; ctest-windows.xml (the Windows core under
+// Wine) counts as missing when its build did not get as far as the tests.
+for (const name of ['ctest.xml', 'ctest-windows.xml']) {
+  const file = join(dir, name);
+  if (!existsSync(file)) {
+    console.error(`no report ${name}`);
+    failed += 1;
+    continue;
+  }
+  const xml = readFileSync(file, 'utf8');
   const suite = /<testsuite\b[^>]*>/.exec(xml)?.[0] ?? '';
-  const attr = (name) => Number(new RegExp(`\\b${name}="(\\d+)"`).exec(suite)?.[1] ?? 0);
+  const attr = (key) => Number(new RegExp(`\\b${key}="(\\d+)"`).exec(suite)?.[1] ?? 0);
   const total = attr('tests');
   const bad = attr('failures') + attr('errors');
   const skipped = attr('skipped') + attr('disabled');
   passed += total - bad - skipped;
   failed += bad;
-} else {
-  console.error('no ctest report');
-  failed += 1;
 }
 
 for (const name of ['vitest-unit.json', 'vitest-e2e.json']) {

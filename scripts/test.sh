@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test suite: the native suites (CTest:
-# unit, GUI under Xvfb, fuzz, stand-in server) and the web interface's
+# unit, GUI under Xvfb, fuzz, stand-in server), the Windows core's suites
+# (cross-built with mingw-w64, run under Wine) and the web interface's
 # suites (Vitest unit tests, browser tests in Chromium against the stand-in).
 # Ends with one line "N passed, N failed" over all suites.
 set -uo pipefail
@@ -16,6 +17,15 @@ echo "== native and stand-in suites (ctest)"
 # Tests that open windows need a display.
 scripts/with-display.sh ctest --test-dir build -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
   --label-exclude stress --output-junit "$PWD/$reports/ctest.xml" || status=1
+
+echo "== Windows core suites (mingw-w64 build, ctest under Wine)"
+if scripts/build-windows.sh; then
+  ctest --test-dir build/windows -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
+    --output-junit "$PWD/$reports/ctest-windows.xml" || status=1
+else
+  echo "the Windows build failed"
+  status=1
+fi
 
 echo "== web unit suites (vitest)"
 (cd web && npx vitest run --reporter=default --reporter=json \

@@ -6,6 +6,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
 
+#include "platform/os/utf8_path.hpp"
 #include "supervisor/sidecar_paths.hpp"
 #include "supervisor/sidecar_staging.hpp"
 #include "supervisor/supervisor_logs.hpp"
@@ -68,11 +69,11 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
   if (log_file.has_parent_path()) fs::create_directories(log_file.parent_path(), ignored);
 
   append_desktop_log(fmt::format("Backend spawn requested. java={} jar={} work_dir={} log_file={}",
-                                 java.string(), jar.string(), work_dir.string(), log_file.string()));
+                                 os::path_to_utf8(java), os::path_to_utf8(jar), os::path_to_utf8(work_dir), os::path_to_utf8(log_file)));
 
-  if (!path_exists(jar)) co_return error_text("Backend JAR not found: " + jar.string());
+  if (!path_exists(jar)) co_return error_text("Backend JAR not found: " + os::path_to_utf8(jar));
   if (!path_exists(java)) {
-    co_return error_text("Java runtime not found: " + java.string() + ". Please reinstall the application.");
+    co_return error_text("Java runtime not found: " + os::path_to_utf8(java) + ". Please reinstall the application.");
   }
 
   // From here until the child is stored the exit waits for this attempt; an
@@ -82,7 +83,7 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
 
   const os::SpawnSpec spec{
       java,
-      {"-Dspring.profiles.active=embedded", "-Dlogging.file.name=" + log_file.string(), "-jar", jar.string(),
+      {"-Dspring.profiles.active=embedded", "-Dlogging.file.name=" + os::path_to_utf8(log_file), "-jar", os::path_to_utf8(jar),
        fmt::format("--server.port={}", handle->settings.port)},
       work_dir,
   };

@@ -1,5 +1,5 @@
-// A small asynchronous HTTP/1.1 GET client over Boost.Beast (TLS through the
-// system's OpenSSL for https). Each call uses its own connection; nothing
+// A small asynchronous HTTP/1.1 GET client over Boost.Beast (https through the
+// system's TLS provider, platform/os/https_get.hpp). Each call uses its own connection; nothing
 // blocks a worker thread. Failures come back as descriptive texts.
 #pragma once
 

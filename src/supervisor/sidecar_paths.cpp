@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "platform/os/utf8_path.hpp"
+
 namespace kav {
 namespace fs = std::filesystem;
 
@@ -33,7 +35,7 @@ std::string home_dir() {
 
 fs::path app_data_dir() {
   if (auto root = local_data_root()) return *root / kDataFolderName;
-  return fs::path(home_dir()) / kHomeDataFolderName;
+  return os::path_from_utf8(home_dir()) / kHomeDataFolderName;
 }
 
 fs::path desktop_log_path() { return app_data_dir() / "logs" / "desktop-backend.log"; }
@@ -51,7 +53,7 @@ std::vector<fs::path> resource_sidecar_dirs() {
   return {*exe / "resources" / "sidecar", *exe / "sidecar", *exe / ".." / "Resources" / "sidecar"};
 }
 
-fs::path home_sidecar_dir() { return fs::path(home_dir()) / kHomeSidecarParent / "sidecar"; }
+fs::path home_sidecar_dir() { return os::path_from_utf8(home_dir()) / kHomeSidecarParent / "sidecar"; }
 
 std::vector<fs::path> sidecar_candidate_dirs() {
   std::vector<fs::path> candidates;

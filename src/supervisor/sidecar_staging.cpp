@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/os/files.hpp"
+#include "platform/os/utf8_path.hpp"
 #include "supervisor/supervisor_logs.hpp"
 
 namespace kav {
@@ -70,12 +71,13 @@ Status stage_sidecar(const LauncherNames& launcher_names) {
   // delete the only runtime.
   std::error_code error;
   if (fs::equivalent(*source, *staged, error)) {
-    append_desktop_log(fmt::format("Sidecar already in place in {}; nothing to stage", staged->string()));
+    append_desktop_log(fmt::format("Sidecar already in place in {}; nothing to stage", os::path_to_utf8(*staged)));
     return ok();
   }
   error.clear();
 
-  append_desktop_log(fmt::format("Staging sidecar from {} to {}", source->string(), staged->string()));
+  append_desktop_log(
+      fmt::format("Staging sidecar from {} to {}", os::path_to_utf8(*source), os::path_to_utf8(*staged)));
 
   fs::create_directories(*staged, error);
   if (error) return failure("Failed to create LocalAppData sidecar dir: ", error);
