@@ -19,6 +19,12 @@ echo "== command bridge round trip"
 scripts/with-display.sh build/bench/dispatch/bridge_round_trip_bench
 echo "== supervisor: healthy to ready, exit to gone"
 build/bench/supervisor/kav_supervisor_bench
+echo "== Windows core under Wine: program size, supervisor boot and stop"
+if [[ -d build/windows ]]; then
+  bench/windows/run.sh
+else
+  echo "no Windows build (scripts/build-windows.sh)"
+fi
 echo "== web: start-up scripts and conversation write"
 (cd web && npm run --silent bench)
 echo "== web: chat streaming into a long conversation"
