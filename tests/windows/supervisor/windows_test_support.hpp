@@ -1,18 +1,16 @@
 // Helpers for the Windows suites: a temporary folder under a user-like name
 // with non-ASCII letters, environment changes undone at the end, the system's
-// process list, and running a task on the shared run time to its end.
+// process list and free ports.
 #pragma once
 
 #include <windows.h>
 
 #include <filesystem>
-#include <future>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "runtime/runtime.hpp"
+#include "../../native/supervisor/run_to_end.hpp"
 
 namespace kav::test {
 
@@ -51,23 +49,5 @@ bool process_alive(DWORD pid);
 
 std::uint16_t free_port();
 
-template <typename T>
-T run_to_end(awaitable<T> task) {
-  auto promise = std::make_shared<std::promise<T>>();
-  auto future = promise->get_future();
-  runtime::spawn_detached([](awaitable<T> task, std::shared_ptr<std::promise<T>> promise) -> awaitable<void> {
-    try {
-      if constexpr (std::is_void_v<T>) {
-        co_await std::move(task);
-        promise->set_value();
-      } else {
-        promise->set_value(co_await std::move(task));
-      }
-    } catch (...) {
-      promise->set_exception(std::current_exception());
-    }
-  }(std::move(task), promise));
-  return future.get();
-}
 
 }  // namespace kav::test

@@ -1,9 +1,9 @@
 #include "platform/os/environment.hpp"
+#include "platform/os/system_executable_dir.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
 namespace kav::os {
@@ -52,21 +52,7 @@ std::optional<std::string> env_var(const char* name) {
   return std::string(value);
 }
 
-namespace {
-std::mutex override_mutex;
-std::optional<std::filesystem::path> executable_dir_override;
-}  // namespace
-
-void override_executable_dir(std::optional<std::filesystem::path> dir) {
-  std::lock_guard lock(override_mutex);
-  executable_dir_override = std::move(dir);
-}
-
-std::optional<std::filesystem::path> executable_dir() {
-  {
-    std::lock_guard lock(override_mutex);
-    if (executable_dir_override) return executable_dir_override;
-  }
+std::optional<std::filesystem::path> system_executable_dir() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error || !exe.has_parent_path()) return std::nullopt;

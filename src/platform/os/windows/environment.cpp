@@ -1,11 +1,10 @@
 // The environment and folders through the wide-character API, so names with
 // letters outside the system's code page arrive intact.
 #include "platform/os/environment.hpp"
+#include "platform/os/system_executable_dir.hpp"
 
 #include <windows.h>
 #include <shlobj.h>
-
-#include <mutex>
 
 #include "platform/os/windows/wide_text.hpp"
 
@@ -29,9 +28,6 @@ std::optional<std::wstring> wide_env_var(const wchar_t* name) {
   }
 }
 
-std::mutex override_mutex;
-std::optional<std::filesystem::path> executable_dir_override;
-
 }  // namespace
 
 std::optional<std::string> env_var(const char* name) {
@@ -40,16 +36,7 @@ std::optional<std::string> env_var(const char* name) {
   return win::narrow_strict(*value);
 }
 
-void override_executable_dir(std::optional<std::filesystem::path> dir) {
-  std::lock_guard lock(override_mutex);
-  executable_dir_override = std::move(dir);
-}
-
-std::optional<std::filesystem::path> executable_dir() {
-  {
-    std::lock_guard lock(override_mutex);
-    if (executable_dir_override) return executable_dir_override;
-  }
+std::optional<std::filesystem::path> system_executable_dir() {
   std::wstring buffer(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));

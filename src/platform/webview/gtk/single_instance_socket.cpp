@@ -17,9 +17,9 @@
 
 #include <fmt/format.h>
 #include <glib-unix.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/webview/single_instance_channel.hpp"
+#include "platform/webview/single_instance_message.hpp"
 
 namespace kav::wv {
 namespace {
@@ -57,18 +57,8 @@ gboolean on_connection_readable(gint fd, GIOCondition, gpointer user_data) {
     return G_SOURCE_CONTINUE;
   }
   if (n == 0) {
-    auto message = nlohmann::json::parse(connection->data, nullptr, false);
-    std::vector<std::string> args;
-    std::string cwd;
-    if (message.is_object()) {
-      if (message["args"].is_array()) {
-        for (const auto& arg : message["args"]) {
-          if (arg.is_string()) args.push_back(arg.get<std::string>());
-        }
-      }
-      if (message["cwd"].is_string()) cwd = message["cwd"].get<std::string>();
-    }
-    if (receiver) receiver(std::move(args), std::move(cwd));
+    HandOver handed = parse_hand_over(connection->data);
+    if (receiver) receiver(std::move(handed.args), std::move(handed.cwd));
   }
   close(fd);
   delete connection;
@@ -135,8 +125,7 @@ Expected<InstanceRole> claim_single_instance(const std::string& identifier,
                                              const std::string& cwd, HandOverReceiver on_hand_over) {
   socklen_t length = 0;
   sockaddr_un address = slot_address(identifier, length);
-  std::string message = nlohmann::json{{"args", args}, {"cwd", cwd}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string message = hand_over_message(args, cwd);
 
   // Bounded: a copy that is just ending may hold the name for a moment.
   int last_error = 0;

@@ -9,10 +9,9 @@
 #include <chrono>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/os/windows/wide_text.hpp"
 #include "platform/webview/single_instance_channel.hpp"
+#include "platform/webview/single_instance_message.hpp"
 
 namespace kav::wv {
 namespace {
@@ -32,19 +31,9 @@ HandOverReceiver receiver;
 
 void receive(const COPYDATASTRUCT& data) {
   if (data.dwData != kHandOverTag || data.lpData == nullptr || data.cbData > kMaxMessageBytes) return;
-  auto message = nlohmann::json::parse(static_cast<const char*>(data.lpData),
-                                       static_cast<const char*>(data.lpData) + data.cbData, nullptr, false);
-  std::vector<std::string> args;
-  std::string cwd;
-  if (message.is_object()) {
-    if (message["args"].is_array()) {
-      for (const auto& arg : message["args"]) {
-        if (arg.is_string()) args.push_back(arg.get<std::string>());
-      }
-    }
-    if (message["cwd"].is_string()) cwd = message["cwd"].get<std::string>();
-  }
-  if (receiver) receiver(std::move(args), std::move(cwd));
+  HandOver handed =
+      parse_hand_over(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
+  if (receiver) receiver(std::move(handed.args), std::move(handed.cwd));
 }
 
 LRESULT CALLBACK slot_window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -104,8 +93,7 @@ Expected<InstanceRole> claim_single_instance(const std::string& identifier, cons
     return InstanceRole::Primary;
   }
   ::CloseHandle(mutex);
-  const std::string message = nlohmann::json{{"args", args}, {"cwd", cwd}}.dump(
-      -1, ' ', false, nlohmann::json::error_handler_t::replace);
+  const std::string message = hand_over_message(args, cwd);
   if (message.size() > kMaxMessageBytes) return error_text("single instance: the arguments are too long to hand over");
   if (hand_over(class_name, title, message)) return InstanceRole::Secondary;
   return error_text("single instance: the running copy did not take the hand-over");
