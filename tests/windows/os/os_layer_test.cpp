@@ -11,6 +11,7 @@
 #include "platform/os/child_process.hpp"
 #include "platform/os/environment.hpp"
 #include "platform/os/files.hpp"
+#include "platform/os/loopback_listener.hpp"
 #include "platform/os/url_opener.hpp"
 #include "platform/os/utf8_path.hpp"
 #include "platform/os/windows/command_line.hpp"
@@ -126,6 +127,40 @@ TEST(Files, AppendsWhileAnotherHandleHoldsTheFileOpen) {
   ::CloseHandle(viewer);
   std::ifstream in(log, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one\ntwo\n");
+}
+
+TEST(Files, CopyReplacingSwapsTheWholeFileInOrLeavesTheOldOne) {
+  test::WideTempDir temp;
+  const fs::path source = temp.path() / L"java.exe";
+  const fs::path target = temp.path() / L"staged java.exe";
+  std::ofstream(source, std::ios::binary) << "new";
+  std::ofstream(target, std::ios::binary) << "older and longer content";
+  ASSERT_TRUE(copy_file_replacing(source, target));
+  std::ifstream copied(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "new");
+  copied.close();
+  const auto missing = copy_file_replacing(temp.path() / L"missing.exe", target);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), win::system_message(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(fs::file_size(target), 3u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 2);
+}
+
+TEST(LoopbackListener, NobodyOnAFreePortAndOurselvesOnTheFakeServers) {
+  const std::uint16_t port = test::free_port();
+  EXPECT_EQ(loopback_listener_owner(port), ListenerOwner::None);
+  auto spawned = ChildProcess::spawn(SpawnSpec{KAV_FAKE_SERVER, {"--server.port=" + std::to_string(port)}, {}});
+  ASSERT_TRUE(spawned) << spawned.error();
+  ListenerOwner owner = ListenerOwner::None;
+  for (int attempt = 0; attempt < 200 && owner == ListenerOwner::None; ++attempt) {
+    owner = loopback_listener_owner(port);
+    if (owner == ListenerOwner::None) ::Sleep(25);
+  }
+  // Windows names our own process; Wine's table names no owner (Unknown).
+  // Either way our own server is never taken for another user's.
+  EXPECT_TRUE(owner == ListenerOwner::CurrentUser || owner == ListenerOwner::Unknown) << static_cast<int>(owner);
+  (void)spawned->terminate();
+  test::run_to_end(spawned->wait());
 }
 
 TEST(ChildProcess, AProgramThatCannotStartReportsTheSystemsText) {

@@ -22,4 +22,22 @@ bool append_bytes(const std::filesystem::path& path, const void* data, std::size
   return true;
 }
 
+Status copy_file_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::filesystem::path partial = to;
+  partial += L".partial-" + std::to_wstring(::GetCurrentProcessId());
+  // CopyFileW keeps the source's attributes; the move replaces the target
+  // only once the copy is whole.
+  if (!::CopyFileW(from.c_str(), partial.c_str(), FALSE)) {
+    const DWORD code = ::GetLastError();
+    ::DeleteFileW(partial.c_str());
+    return error_text(win::system_message(code));
+  }
+  if (!::MoveFileExW(partial.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD code = ::GetLastError();
+    ::DeleteFileW(partial.c_str());
+    return error_text(win::system_message(code));
+  }
+  return ok();
+}
+
 }  // namespace kav::os

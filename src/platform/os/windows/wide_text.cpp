@@ -35,7 +35,7 @@ std::optional<std::string> narrow_strict(std::wstring_view utf16) {
   return narrow(utf16);
 }
 
-std::string error_text_of(DWORD code) {
+std::string system_message(DWORD code) {
   wchar_t* buffer = nullptr;
   const DWORD length = ::FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -47,8 +47,10 @@ std::string error_text_of(DWORD code) {
     text.pop_back();
   }
   if (text.empty()) text = "system error " + std::to_string(code);
-  return text + " (os error " + std::to_string(code) + ")";
+  return text;
 }
+
+std::string error_text_of(DWORD code) { return system_message(code) + " (os error " + std::to_string(code) + ")"; }
 
 std::string last_error_text() { return error_text_of(::GetLastError()); }
 

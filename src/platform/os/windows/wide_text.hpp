@@ -19,7 +19,11 @@ std::string narrow(std::wstring_view utf16);
 // None when the text holds an unpaired surrogate.
 std::optional<std::string> narrow_strict(std::wstring_view utf16);
 
-// The system's message for an error code, without the trailing line break.
+// The system's message for an error code, without the closing full stop and
+// line break.
+std::string system_message(DWORD code);
+
+// The message with the code: "... (os error 2)".
 std::string error_text_of(DWORD code);
 
 // The message for GetLastError().
