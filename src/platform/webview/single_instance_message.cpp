@@ -9,8 +9,8 @@ std::string hand_over_message(const std::vector<std::string>& args, const std::s
                                                           nlohmann::json::error_handler_t::replace);
 }
 
-HandOver parse_hand_over(std::string_view message) {
-  HandOver out;
+HandOverMessage parse_hand_over(std::string_view message) {
+  HandOverMessage out;
   auto parsed = nlohmann::json::parse(message, nullptr, false);
   if (!parsed.is_object()) return out;
   if (auto args = parsed.find("args"); args != parsed.end() && args->is_array()) {

@@ -8,7 +8,7 @@
 
 namespace kav::wv {
 
-struct HandOver {
+struct HandOverMessage {
   std::vector<std::string> args;
   std::string cwd;
 };
@@ -17,6 +17,6 @@ struct HandOver {
 std::string hand_over_message(const std::vector<std::string>& args, const std::string& cwd);
 
 // What a message carries; a malformed message or member gives empty parts.
-HandOver parse_hand_over(std::string_view message);
+HandOverMessage parse_hand_over(std::string_view message);
 
 }  // namespace kav::wv

@@ -57,7 +57,7 @@ gboolean on_connection_readable(gint fd, GIOCondition, gpointer user_data) {
     return G_SOURCE_CONTINUE;
   }
   if (n == 0) {
-    HandOver handed = parse_hand_over(connection->data);
+    HandOverMessage handed = parse_hand_over(connection->data);
     if (receiver) receiver(std::move(handed.args), std::move(handed.cwd));
   }
   close(fd);

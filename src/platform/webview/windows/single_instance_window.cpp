@@ -31,7 +31,7 @@ HandOverReceiver receiver;
 
 void receive(const COPYDATASTRUCT& data) {
   if (data.dwData != kHandOverTag || data.lpData == nullptr || data.cbData > kMaxMessageBytes) return;
-  HandOver handed =
+  HandOverMessage handed =
       parse_hand_over(std::string_view(static_cast<const char*>(data.lpData), data.cbData));
   if (receiver) receiver(std::move(handed.args), std::move(handed.cwd));
 }
