@@ -64,7 +64,7 @@ describe('the frame as a plain web page', () => {
     const nav = page.getByRole('navigation');
     const routes: Array<[string, string, string]> = [
       ['Dashboard', '/dashboard', 'System Overview'],
-      ['Data Sources', '/data-sources', 'Data Sources'],
+      ['Data Sources', '/data-sources', 'Data Sources, Channels & Memory'],
       ['Agents', '/agents', 'Agent Statuses'],
       ['Logs', '/logs', 'Logs'],
       ['Settings', '/settings', 'Settings'],

@@ -113,7 +113,7 @@ async function clickPoints() {
     await page.goto(origin + '/');
     const start = await page.getByRole('button', { name: /Start Chatting/ }).boundingBox();
     await page.getByRole('button', { name: /Start Chatting/ }).click();
-    const dashboard = await page.getByRole('link', { name: 'Dashboard' }).boundingBox();
+    const dashboard = await page.getByRole('navigation').getByRole('button', { name: 'Dashboard' }).boundingBox();
     const centre = (box) => ({ x: box.x + box.width / 2, y: box.y + box.height / 2 });
     return { start: centre(start), dashboard: centre(dashboard) };
   } finally {
