@@ -10,27 +10,33 @@ interface Timing {
   name: string;
   duration: string;
   timing: string;
+  /** The animation runs on the engine's clock, or on the page's coarse clock and has moved on. */
   running: boolean;
 }
 
 /** The animation on an element (or one of its pseudo-elements), and whether it runs. */
 function timingOf(page: Page, selector: string, pseudo: '' | '::before' | '::after' = ''): Promise<Timing> {
   return page.evaluate(
-    ([sel, pseudoElement]) => {
+    async ([sel, pseudoElement]) => {
       const element = document.querySelector(sel);
       if (!element) throw new Error(`no element ${sel}`);
       const style = getComputedStyle(element, pseudoElement || null);
       const name = style.animationName;
-      const running = document
+      const animation = document
         .getAnimations()
-        .some(
+        .find(
           (a) =>
             a instanceof CSSAnimation &&
             a.animationName === name &&
             (a.effect as KeyframeEffect).target === element &&
-            ((a.effect as KeyframeEffect).pseudoElement ?? '') === pseudoElement &&
-            a.playState === 'running',
+            ((a.effect as KeyframeEffect).pseudoElement ?? '') === pseudoElement,
         );
+      let running = animation?.playState === 'running';
+      if (animation && !running) {
+        const before = Number(animation.currentTime);
+        await new Promise((resolve) => setTimeout(resolve, 1500));
+        running = Number(animation.currentTime) > before;
+      }
       return { name, duration: style.animationDuration, timing: style.animationTimingFunction, running };
     },
     [selector, pseudo] as const,

@@ -1,4 +1,7 @@
 // The animated avatar above the chat input; its look lives in the style sheet.
+import { useRef } from 'react';
+import { useCoarseAnimationClock } from '../../../lib/motion/use-coarse-animation-clock';
+
 export type AvatarState = 'idle' | 'listening' | 'thinking' | 'speaking';
 
 const BOLTS = [
@@ -49,10 +52,18 @@ interface AvatarOrbProps {
   onClick?: () => void;
 }
 
+// The idle pulse is slow enough that ten pictures a second look the same as
+// sixty (under half a pixel between them), at a sixth of the drawing cost.
+const IDLE_PULSE = ['pulse-strong', 'pulse-strong-light', 'pulse-strong-rest', 'pulse-strong-peak'] as const;
+const IDLE_FRAME_MS = 100;
+
 export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
+  const ref = useRef<HTMLDivElement>(null);
+  useCoarseAnimationClock(ref, IDLE_PULSE, IDLE_FRAME_MS, state === 'idle');
   return (
     <div
+      ref={ref}
       className={`avatar-orb avatar-${state}`}
       role="button"
       tabIndex={0}

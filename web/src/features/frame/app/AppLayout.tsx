@@ -2,6 +2,7 @@ import { Outlet } from 'react-router';
 import { isDesktopShell } from '../../../lib/api';
 import { useAppStore } from '../../../store';
 import { ApprovalsBell } from '../hud/ApprovalsBell';
+import { Backdrop } from './Backdrop';
 import { BackendBanner } from '../backend/BackendBanner';
 import { shouldShowBackendBanner } from '../backend/backend-banner-rule';
 import { HudBar } from '../hud/HudBar';
@@ -18,7 +19,7 @@ export function AppLayout() {
 
   return (
     <div className="relative flex h-full w-full flex-col pt-[3px]" style={{ background: 'var(--color-bg)' }}>
-      <div className="hud-backdrop" aria-hidden="true" />
+      <Backdrop />
       <HudBar apiReachable={health} />
       <ApprovalsBell />
       {showBanner && <BackendBanner />}

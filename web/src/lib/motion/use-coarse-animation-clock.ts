@@ -1,0 +1,43 @@
+import { useEffect, type RefObject } from 'react';
+
+/**
+ * Runs the named CSS animations inside `ref` (pseudo-elements included) on a
+ * coarse clock: each is paused and moved to the current time every
+ * `intervalMs`. The engine then draws one frame per tick instead of sixty a
+ * second, which is what a slow drift or a gentle idle pulse needs; without a
+ * graphics processor every animated frame costs a large share of a core.
+ * The animations keep their keyframes, durations and timing functions from
+ * the style sheet; when the clock stops (or `enabled` turns false) they run
+ * on the engine's own clock again. Nothing moves while the page is hidden.
+ */
+export function useCoarseAnimationClock(
+  ref: RefObject<Element | null>,
+  names: readonly string[],
+  intervalMs: number,
+  enabled = true,
+): void {
+  useEffect(() => {
+    const root = ref.current;
+    if (!enabled || !root || typeof root.getAnimations !== 'function') return undefined;
+    const started = performance.now();
+    const held = new Set<Animation>();
+    const tick = () => {
+      if (document.hidden) return;
+      const elapsed = performance.now() - started;
+      for (const animation of root.getAnimations({ subtree: true })) {
+        if (!(animation instanceof CSSAnimation) || !names.includes(animation.animationName)) continue;
+        if (!held.has(animation)) {
+          animation.pause();
+          held.add(animation);
+        }
+        animation.currentTime = elapsed;
+      }
+    };
+    tick();
+    const timer = window.setInterval(tick, intervalMs);
+    return () => {
+      window.clearInterval(timer);
+      for (const animation of held) animation.play();
+    };
+  }, [ref, names, intervalMs, enabled]);
+}
