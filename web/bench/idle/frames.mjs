@@ -35,11 +35,15 @@ async function framesPerSecond(page) {
   );
 }
 
-async function openPage(browser, base, route, seen) {
+async function openPage(browser, base, route, seen, optInSeen = true) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
   await context.addInitScript((items) => {
     for (const [key, value] of Object.entries(items)) localStorage.setItem(key, value);
-  }, seen ? { 'Kavelund-startup-page-seen': '1' } : {});
+  }, {
+    // The savings prompt of a first start is measured on its own below.
+    ...(optInSeen ? { 'Kavelund-optin-seen': 'true' } : {}),
+    ...(seen ? { 'Kavelund-startup-page-seen': '1' } : {}),
+  });
   const page = await context.newPage();
   await page.goto(base + route);
   await page.waitForLoadState('networkidle').catch(() => {});
@@ -48,6 +52,7 @@ async function openPage(browser, base, route, seen) {
 
 const scenarios = [
   { name: 'welcome page', route: '/', seen: false },
+  { name: 'welcome page, savings prompt open', route: '/', seen: false, prompt: true },
   { name: 'chat page, avatar idle', route: '/', seen: true, ready: '.avatar-idle' },
   { name: 'dashboard', route: '/dashboard', seen: true },
   {
@@ -88,7 +93,7 @@ try {
   for (const scenario of scenarios) {
     const values = [];
     for (let run = 0; run < runs; run += 1) {
-      const { page, close } = await openPage(browser, standin.base, scenario.route, scenario.seen);
+      const { page, close } = await openPage(browser, standin.base, scenario.route, scenario.seen, !scenario.prompt);
       try {
         if (scenario.ready) await page.waitForSelector(scenario.ready, { timeout: 15_000 });
         if (scenario.act) await scenario.act(page);
