@@ -1,5 +1,6 @@
 // Whole boots with real server processes: the Java stand-in where the server's
 // behaviour matters, a scripted fake launcher where exact output does.
+#include <fstream>
 #include <fcntl.h>
 
 #include <future>
@@ -228,8 +229,16 @@ TEST_F(Boot, TheServerInheritsOnlyTheThreeStandardStreams) {
     std::sort(fds.begin(), fds.end());
     return fds;
   };
+  // Asleep in its timer means the loader is done with its files.
+  auto asleep = [&] {
+    std::ifstream stat(proc / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'S';
+  };
   const std::vector<std::string> standard{"0", "1", "2"};
-  test::wait_until([&] { return fs::read_symlink(proc / "exe").filename() == "sleep" && descriptors() == standard; }, 5s);
+  test::wait_until([&] { return fs::read_symlink(proc / "exe").filename() == "sleep" && asleep() && descriptors() == standard; }, 5s);
   EXPECT_EQ(descriptors(), standard);
   ::close(ours);
   test::run_to_end(stop_backend_on_exit(handle));
