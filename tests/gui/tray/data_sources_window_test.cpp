@@ -91,6 +91,10 @@ TEST_F(DataSourcesWindow, ConnectButtonHandsTheSignInAddressToTheUrlOpener) {
   }, 60s, 200ms).empty()) << "the stand-in server did not come up";
   std::this_thread::sleep_for(3s);  // the page's first requests and paint
 
+  // A first start opens the savings prompt over the window; a click beside
+  // its panel closes it, the next one reaches the side bar.
+  click(window, NAV_DATA_SOURCES_X, NAV_DATA_SOURCES_Y);
+  std::this_thread::sleep_for(1s);
   click(window, NAV_DATA_SOURCES_X, NAV_DATA_SOURCES_Y);
   std::this_thread::sleep_for(3s);  // the connector list arrives
   click(window, GDRIVE_CARD_X, GDRIVE_CARD_Y);
