@@ -31,10 +31,7 @@ class DataSourcesWindow : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    const bool port_free = !test::poll_for([] {
-      return test::port_in_use(SERVER_PORT) ? std::string() : std::string("free");
-    }, 15s, 250ms).empty();
-    ASSERT_TRUE(port_free) << "port 8000 is in use: this test starts the stand-in server there";
+    ASSERT_TRUE(test::port_frees_up(SERVER_PORT)) << "port 8000 is in use: this test starts the stand-in server there";
     ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
         << "the stand-in sidecar is missing: build the target standin_sidecar";
     env_ = test::make_test_home(home_, "kav-sources-", ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -4,9 +4,11 @@
 
 #include <utility>  // must precede Boost.Asio under C++20 with GCC 12
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -70,6 +72,17 @@ inline bool port_in_use(std::uint16_t port) {
   boost::system::error_code error;
   socket.connect({boost::asio::ip::make_address("127.0.0.1"), port}, error);
   return !error;
+}
+
+// Waits, bounded, for the port to be free: a server of a test that just
+// ended may still be going away.
+inline bool port_frees_up(std::uint16_t port, std::chrono::milliseconds bound = std::chrono::seconds(15)) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (port_in_use(port)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+  return true;
 }
 
 }  // namespace kav::test

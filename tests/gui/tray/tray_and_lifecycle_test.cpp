@@ -31,11 +31,7 @@ class WholeProgram : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-    // A server of a test that just ended may still be going away.
-    const bool port_free = !test::poll_for([] {
-      return test::port_in_use(SERVER_PORT) ? std::string() : std::string("free");
-    }, 15s, 250ms).empty();
-    ASSERT_TRUE(port_free)
+    ASSERT_TRUE(test::port_frees_up(SERVER_PORT))
         << "port 8000 is in use: this test starts the stand-in server there; stop whatever "
            "listens on 127.0.0.1:8000 and run it again";
     ASSERT_TRUE(fs::exists(fs::path(KAV_SIDECAR_DIR) / "backend.jar"))
