@@ -103,6 +103,7 @@ async function clickPoints() {
     const context = await browser.newContext({ viewport: WINDOW, serviceWorkers: 'block' });
     // A bridge that only names the server, so the page lays itself out as in the desktop.
     await context.addInitScript(() => {
+      localStorage.setItem('Kavelund-optin-seen', 'true');
       const answers = { get_api_base: 'http://127.0.0.1:8000', check_health: true, get_backend_boot_status: { state: 'ready', message: null } };
       Object.defineProperty(window, '__KAVELUND_BRIDGE__', {
         value: Object.freeze({ invoke: (name) => (name in answers ? Promise.resolve(answers[name]) : Promise.reject(`Command ${name} not found`)) }),
@@ -151,13 +152,18 @@ const results = [];
     const windowId = await windowOf(TITLE);
     const web = await webProcessOf(program.child.pid);
     await sleep(8000); // server up, page settled
-    results.push(['welcome page', await measure([web, program.child.pid])]);
+    // A first start opens the savings prompt over the page.
+    results.push(['welcome page, savings prompt open', await measure([web, program.child.pid])]);
     // The page in Chromium comes from the server the program has started.
     const points = await clickPoints().catch((error) => {
       console.error(`  (no click points: ${error.message}; only the welcome page is measured)`);
       return null;
     });
     if (points) {
+      // A click beside the prompt's panel closes it.
+      clickIn(windowId, { x: 20, y: WINDOW.height - 20 });
+      await sleep(2000);
+      results.push(['welcome page', await measure([web, program.child.pid])]);
       clickIn(windowId, points.start);
       await sleep(3000);
       results.push(['chat page, avatar idle', await measure([web, program.child.pid])]);
