@@ -2,7 +2,7 @@
 // the stand-in, the stored conversations, and the chat's own controls.
 import { afterEach } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { newContext, startupPageSeen, type PageOptions } from './support/browser';
+import { closeContext, newContext, startupPageSeen, type PageOptions } from './support/browser';
 import { useStandinAndBrowser, type LiveServerAndBrowser } from './support/suite';
 
 export interface StoredMessage {
@@ -40,7 +40,7 @@ export function useChatSuite(env: Record<string, string> = {}, browserArgs: stri
   const live = useStandinAndBrowser(env, browserArgs);
   let context: BrowserContext | undefined;
   afterEach(async () => {
-    await context?.close();
+    await closeContext(context);
     context = undefined;
     await live.standin.resetRoutes();
     await live.standin.clearJournal();

@@ -60,6 +60,17 @@ export async function newContext(browser: Browser, options: PageOptions = {}): P
   return context;
 }
 
+/**
+ * Closes a test's context. Routes still answering a request (a poll that
+ * fired as the test ended) are dropped first, so their fetch does not fail
+ * after the context is gone.
+ */
+export async function closeContext(context: BrowserContext | undefined): Promise<void> {
+  if (!context) return;
+  await context.unrouteAll({ behavior: 'ignoreErrors' });
+  await context.close();
+}
+
 export async function newPage(browser: Browser, options: PageOptions = {}): Promise<Page> {
   const context = await newContext(browser, options);
   return context.newPage();

@@ -2,7 +2,7 @@
 // tests, stopped after them even when a start failed half-way.
 import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { Browser, BrowserContext } from 'playwright-core';
-import { launchBrowser, newContext, type PageOptions } from './browser';
+import { closeContext, launchBrowser, newContext, type PageOptions } from './browser';
 import { Standin } from './standin';
 
 export interface LiveServerAndBrowser {
@@ -34,7 +34,7 @@ export function useStandinAndBrowser(env: Record<string, string> = {}, browserAr
 export function useContextPerTest(live: LiveServerAndBrowser): (options?: PageOptions) => Promise<BrowserContext> {
   let context: BrowserContext | undefined;
   afterEach(async () => {
-    await context?.close();
+    await closeContext(context);
     context = undefined;
     if (!live.standin.running) await live.standin.restart();
   });
