@@ -13,6 +13,8 @@ cmake --build build -j "$jobs" --target dispatch_benches kav_supervisor_bench >/
 
 echo "== start-up, memory, asset decoding, program size"
 bench/startup/run.sh build
+echo "== the desktop window: first paint of the interface against a bare window"
+scripts/with-display.sh node web/bench/desktop/start.mjs build
 echo "== command authority"
 build/bench/dispatch/authority_bench
 echo "== command bridge round trip"

@@ -7,6 +7,7 @@
 
 #include "context/application_context.hpp"
 #include "platform/webview/gtk/asset_scheme.hpp"
+#include "platform/webview/gtk/bench_hook.hpp"
 #include "platform/webview/gtk/command_bridge.hpp"
 #include "platform/webview/gtk/gtk_app.hpp"
 #include "platform/webview/url_opening.hpp"
@@ -91,6 +92,7 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
   self->web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                  "user-content-manager", content, nullptr));
   install_command_bridge(app, content, self->web_view_, settings.label);
+  install_bench_hook(content);
   g_object_unref(content);
 
   WebKitSettings* web_settings = webkit_web_view_get_settings(self->web_view_);

@@ -1,0 +1,27 @@
+// An opt-in measuring hook for benchmarks. When KAVELUND_BENCH_SCRIPT names a
+// JavaScript file, the web view runs that file at document start in the top
+// frame and prints every string it posts to
+// window.webkit.messageHandlers.kavelundBench on standard error, one line
+// each: "kavelund-bench <text>". Unset, nothing is added: no script, no
+// message handler, one environment look-up per window. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+typedef struct _WebKitUserContentManager WebKitUserContentManager;
+
+namespace kav::wv::gtk {
+
+inline constexpr const char* BENCH_SCRIPT_VARIABLE = "KAVELUND_BENCH_SCRIPT";
+
+// The script named by `path` (the variable's value, null when unset).
+// Nothing when unset or empty; nothing, with the reason on standard error,
+// when the file cannot be read.
+std::optional<std::string> bench_script_at(const char* path);
+
+// Adds the script and its message handler to `manager` when the variable
+// names a readable file; returns whether it did.
+bool install_bench_hook(WebKitUserContentManager* manager);
+
+}  // namespace kav::wv::gtk

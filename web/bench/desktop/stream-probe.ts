@@ -1,0 +1,244 @@
+// Page script for the desktop streaming benchmark, bundled by stream.mjs and
+// given to the window through its KAVELUND_BENCH_SCRIPT hook. It runs before
+// the interface: stores a 500-message conversation (and, for the storage
+// case, other conversations of the configured size), answers the chat
+// request with the same scripted stream as the Chromium benchmark, sends one
+// message through the real input, and reports to the driver, which reads the
+// web process's main-thread CPU time at each report. The floor appends the
+// same pieces as plain text to one element instead.
+import { answerPieces, bulkMessages, historyMessages } from '../chat-stream/corpus';
+
+interface Config {
+  mode: 'chat' | 'floor';
+  tokens: number;
+  variant: 'prose' | 'code';
+  stored: number;
+}
+const config = (window as unknown as { __kavBenchConfig: Config }).__kavBenchConfig;
+const handler = (window as unknown as { webkit: { messageHandlers: Record<string, { postMessage(m: string): void }> } })
+  .webkit.messageHandlers.kavelundBench;
+const report = (event: string, data: Record<string, unknown> = {}) =>
+  handler?.postMessage(JSON.stringify({ event, at: performance.now(), ...data }));
+
+const PER_TICK = 8;
+const TICK_MS = 4;
+const LONG_TASK_MS = 50;
+const pieces = answerPieces(config.tokens, config.variant);
+const encoder = new TextEncoder();
+let sent = 0;
+let nextProgress = 0.05;
+const PROGRESS_MARKS = [0.05, 0.25, 0.75, 0.95];
+
+function markProgress() {
+  const progress = sent / pieces.length;
+  while (nextProgress <= progress && nextProgress <= 1) {
+    report('progress', { progress: nextProgress });
+    nextProgress = PROGRESS_MARKS.find((p) => p > nextProgress) ?? 2;
+  }
+}
+
+function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
+  let index = 0;
+  let timer: ReturnType<typeof setInterval> | undefined;
+  return new ReadableStream({
+    start(controller) {
+      timer = setInterval(() => {
+        let text = '';
+        for (let i = 0; i < PER_TICK && index < pieces.length; i++, index++) {
+          text += `data: ${JSON.stringify({ choices: [{ delta: { content: pieces[index] } }] })}\n`;
+        }
+        sent = index;
+        markProgress();
+        if (index >= pieces.length) {
+          clearInterval(timer);
+          controller.enqueue(encoder.encode(text + 'data: [DONE]\n'));
+          controller.close();
+          onDone();
+          return;
+        }
+        controller.enqueue(encoder.encode(text));
+      }, TICK_MS);
+    },
+    cancel() {
+      clearInterval(timer);
+    },
+  });
+}
+
+// --- stored history, before the interface reads it -----------------------
+const KEY = 'Kavelund-conversations';
+if (localStorage.getItem('kavelund-bench-seeded') === null) {
+  const conversation = (id: string, messages: Array<Record<string, unknown>>) => ({
+    id,
+    title: id,
+    createdAt: 1_700_000_000_000,
+    updatedAt: 1_700_000_000_000,
+    model: 'bench-model',
+    messages,
+  });
+  const conversations: Record<string, unknown> = {};
+  if (config.stored > 0) conversations.bulk = conversation('bulk', bulkMessages(config.stored));
+  conversations.history = conversation('history', historyMessages(500));
+  const document = JSON.stringify({ version: 1, conversations, activeId: 'history' });
+  try {
+    localStorage.setItem(KEY, document);
+    report('seeded', { characters: document.length });
+  } catch (error) {
+    report('seeded', { characters: document.length, refused: String(error) });
+  }
+  localStorage.setItem('Kavelund-optin-seen', 'true');
+  localStorage.setItem('Kavelund-startup-page-seen', 'true');
+  localStorage.setItem('kavelund-bench-seeded', 'true');
+}
+
+// --- what the figures are read from ---------------------------------------
+let streamEnded: () => void = () => {};
+const realFetch = window.fetch.bind(window);
+window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
+  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+  if (url.endsWith('/v1/chat/completions')) return new Response(sseBody(() => streamEnded()), { status: 200 });
+  return realFetch(input, init);
+};
+
+let storageMs = 0;
+const storageWrites: number[] = [];
+const setItem = Storage.prototype.setItem;
+Storage.prototype.setItem = function timedSetItem(this: Storage, key: string, value: string) {
+  const t0 = performance.now();
+  try {
+    setItem.call(this, key, value);
+  } finally {
+    const spent = performance.now() - t0;
+    storageMs += spent;
+    if (key === KEY) storageWrites.push(spent);
+  }
+};
+
+const updates: number[] = [];
+let markPending = false;
+const observeUpdates = () =>
+  new MutationObserver(() => {
+    if (markPending) return;
+    markPending = true;
+    requestAnimationFrame((t) => {
+      markPending = false;
+      updates.push(t);
+    });
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });
+
+// Long tasks: the observer where the engine has it, else the lateness of a
+// 10 ms timer chain (a timer that fires over 50 ms late waited on a long task).
+const longTaskSupported = PerformanceObserver.supportedEntryTypes?.includes('longtask') ?? false;
+const longTasks: number[] = [];
+let lagProbe = false;
+function startLongTaskWatch() {
+  if (longTaskSupported) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) longTasks.push(entry.duration);
+    }).observe({ type: 'longtask' });
+    return;
+  }
+  lagProbe = true;
+  const PERIOD = 10;
+  let expected = performance.now() + PERIOD;
+  const tick = () => {
+    if (!lagProbe) return;
+    const now = performance.now();
+    const late = now - expected;
+    if (late > LONG_TASK_MS) longTasks.push(late);
+    expected = now + PERIOD;
+    setTimeout(tick, PERIOD);
+  };
+  setTimeout(tick, PERIOD);
+}
+
+const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
+const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+async function waitFor<T>(find: () => T | null | undefined, what: string, timeoutMs = 60_000): Promise<T> {
+  const until = performance.now() + timeoutMs;
+  for (;;) {
+    const found = find();
+    if (found) return found;
+    if (performance.now() > until) throw new Error(`no ${what}`);
+    await sleep(50);
+  }
+}
+
+async function sendThroughInput(text: string) {
+  const coordinator = await waitFor(
+    () => document.querySelector<HTMLButtonElement>('button[title^="Orvik Coordinator"]'),
+    'coordinator switch',
+  );
+  if (coordinator.title.endsWith('on')) coordinator.click();
+  const input = await waitFor(
+    () => document.querySelector<HTMLTextAreaElement>('textarea[placeholder="Message Kavelund..."]'),
+    'chat input with a model chosen',
+  );
+  const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')?.set;
+  setValue?.call(input, text);
+  input.dispatchEvent(new Event('input', { bubbles: true }));
+  await nextPaint();
+  input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', keyCode: 13, bubbles: true }));
+}
+
+async function runFloor() {
+  const target = document.body.appendChild(document.createElement('div'));
+  target.style.cssText = 'position:fixed;inset:0;overflow:hidden;z-index:99999;background:#fff;color:#000;white-space:pre-wrap';
+  const text = target.appendChild(document.createTextNode(''));
+  await nextPaint();
+  report('start');
+  const response = await window.fetch('/v1/chat/completions', { method: 'POST' });
+  const reader = (response.body as ReadableStream<Uint8Array>).getReader();
+  const decoder = new TextDecoder();
+  let buffer = '';
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    buffer += decoder.decode(value, { stream: true });
+    const lines = buffer.split('\n');
+    buffer = lines.pop() ?? '';
+    for (const line of lines) {
+      if (!line.startsWith('data: ') || line === 'data: [DONE]') continue;
+      const parsed = JSON.parse(line.slice(6)) as { choices: Array<{ delta: { content: string } }> };
+      text.appendData(parsed.choices[0]?.delta.content ?? '');
+    }
+  }
+  await nextPaint();
+}
+
+async function runChat() {
+  const done = new Promise<void>((resolve) => (streamEnded = resolve));
+  report('start');
+  await sendThroughInput('Write the long report');
+  await done;
+  await nextPaint();
+}
+
+async function main() {
+  await waitFor(() => document.body, 'page body');
+  // The stored conversation drawn and the machine quiet before anything counts.
+  await waitFor(() => document.querySelector('[data-message-id="h499"]'), 'the stored conversation on screen');
+  await sleep(3000);
+  observeUpdates();
+  startLongTaskWatch();
+  const start = performance.now();
+  if (config.mode === 'floor') await runFloor();
+  else await runChat();
+  const streamedAt = performance.now();
+  lagProbe = false;
+  report('end', {
+    wallMs: streamedAt - start,
+    longTaskSource: longTaskSupported ? 'observer' : 'timer lag',
+    longTasks,
+    updates: updates.filter((t) => t >= start && t <= streamedAt),
+    storageMs,
+    storageWrites,
+  });
+  // The last write after the stream: the stored reply must hold every piece.
+  await sleep(1500);
+  const stored = localStorage.getItem(KEY) ?? '';
+  report('stored', { complete: config.mode === 'floor' || stored.includes(JSON.stringify(pieces.slice(-20).join('')).slice(1, -1)) });
+}
+
+main().catch((error) => report('failed', { error: String(error) }));

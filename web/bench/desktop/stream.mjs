@@ -1,0 +1,188 @@
+// The chat stream in the desktop window (WebKitGTK). Prints figures; asserts nothing.
+//   scripts/with-display.sh node web/bench/desktop/stream.mjs [build folder] [--tokens 5000] [--runs 5]
+//   DESKTOP_BENCH_STORED=5000000 sets the other stored conversations' characters;
+//   DESKTOP_BENCH_ONLY=floor,chat,codeFloor,code,stored picks cases;
+//   DESKTOP_BENCH_VERBOSE=1 prints each run's raw figures.
+// The same scripted answer as bench/chat-stream (5,000 tokens here), streamed into a
+// 500-message conversation of the real interface in the program's window
+// (started from the build folder with a fresh home; it starts the stand-in
+// server as it would the real one), against the floor: the same pieces
+// appended as plain text to one element of the same window. Per run, side by
+// side (min / median / max over the runs):
+//  - main-thread time: CPU time of the web process's main thread (/proc);
+//  - long tasks: WebKitGTK has no 'longtask' entries, so a 10 ms timer chain
+//    stands in: each firing over 50 ms late counts as one long task;
+//  - the median gap between frames that showed a change while pieces arrive;
+//  - cost per 1,000 tokens over the last fifth against the first;
+//  - with 5 MB of other stored conversations: each write of the conversation
+//    document to WebKitGTK's local storage, and the share of the main thread
+//    spent in storage writes; and whether the whole reply was stored.
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { median, spread, startGroup, waitForBenchMessage } from './support.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
+const buildFolder = path.resolve(positional[0] ?? path.join(here, '../../../build'));
+const option = (name, fallback) => {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+};
+const tokens = option('tokens', 5000);
+const runs = option('runs', 5);
+const stored = Number(process.env.DESKTOP_BENCH_STORED ?? 5_000_000);
+const TICKS_PER_SECOND = 100;
+const only = (process.env.DESKTOP_BENCH_ONLY ?? '').split(',').filter(Boolean);
+
+if (!process.env.DISPLAY) {
+  console.error('No display: run this under scripts/with-display.sh.');
+  process.exit(1);
+}
+
+/** CPU milliseconds of a process's main thread. */
+function mainThreadMs(pid) {
+  const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return ((Number(fields[11]) + Number(fields[12])) / TICKS_PER_SECOND) * 1000;
+}
+
+function webProcessOf(pid) {
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (parent === pid && readFileSync(`/proc/${entry}/comm`, 'utf8').startsWith('WebKitWebProces')) return Number(entry);
+    } catch {
+      // The process ended while we looked.
+    }
+  }
+  return null;
+}
+
+const work = mkdtempSync(path.join(tmpdir(), 'kav-stream-'));
+await build({
+  configFile: false,
+  logLevel: 'warn',
+  build: {
+    outDir: path.join(work, 'probe'),
+    emptyOutDir: true,
+    minify: false,
+    lib: { entry: path.join(here, 'stream-probe.ts'), formats: ['iife'], name: 'kavelundBench', fileName: () => 'probe.js' },
+  },
+});
+const probe = readFileSync(path.join(work, 'probe/probe.js'), 'utf8');
+
+async function measure(config) {
+  const home = mkdtempSync(path.join(work, 'home-'));
+  const script = path.join(home, 'probe.js');
+  writeFileSync(script, `window.__kavBenchConfig = ${JSON.stringify({ tokens, ...config })};\n${probe}`);
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+    KAVELUND_BENCH_SCRIPT: script,
+  };
+  const program = path.join(buildFolder, 'kavelund-desktop');
+  const child = startGroup([program], { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: buildFolder });
+  const marks = {};
+  let web = null;
+  let seeded = null;
+  const readMark = (m) => {
+    if (m.event === 'seeded') seeded = m;
+    web ??= webProcessOf(child.pid);
+    if (web && m.event === 'start') marks.start = mainThreadMs(web);
+    if (web && m.event === 'progress') marks[m.progress] = mainThreadMs(web);
+  };
+  try {
+    const end = await waitForBenchMessage(child, (m) => m.event === 'end' || m.event === 'failed', 600_000, readMark);
+    if (end.event === 'failed') throw new Error(`page: ${end.error}`);
+    const taskMs = mainThreadMs(web) - marks.start;
+    const last = await waitForBenchMessage(child, (m) => m.event === 'stored', 30_000).catch(() => ({ complete: false }));
+    const cost = (a, b) => (marks[b] - marks[a]) / (b - a);
+    const gaps = end.updates.slice(1).map((t, i) => t - end.updates[i]);
+    return {
+      taskMs,
+      wallMs: end.wallMs,
+      longTasks: end.longTasks,
+      longTaskSource: end.longTaskSource,
+      longest: end.longTasks.length ? Math.max(...end.longTasks) : 0,
+      gapMs: gaps.length ? median(gaps) : NaN,
+      growth: cost(0.75, 0.95) / cost(0.05, 0.25),
+      storageShare: end.storageMs / taskMs,
+      writes: end.storageWrites,
+      storedComplete: last.complete,
+      seeded,
+    };
+  } finally {
+    await child.stopGroup();
+    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  }
+}
+
+const configs = {
+  floor: { mode: 'floor', variant: 'prose', stored: 0 },
+  chat: { mode: 'chat', variant: 'prose', stored: 0 },
+  codeFloor: { mode: 'floor', variant: 'code', stored: 0 },
+  code: { mode: 'chat', variant: 'code', stored: 0 },
+  stored: { mode: 'chat', variant: 'prose', stored },
+};
+const results = Object.fromEntries(Object.keys(configs).map((k) => [k, []]));
+const loads = [];
+try {
+  for (let run = 0; run < runs; run++) {
+    for (const [name, config] of Object.entries(configs)) {
+      if (only.length !== 0 && !only.includes(name)) continue;
+      const result = await measure(config);
+      results[name].push(result);
+      if (process.env.DESKTOP_BENCH_VERBOSE) {
+        const { wallMs, taskMs, longTasks, gapMs, writes } = result;
+        console.log(name, JSON.stringify({ wallMs, taskMs, longTasks: longTasks.map(Math.round), gapMs, writes: writes.map(Math.round) }));
+      }
+    }
+    loads.push(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
+    console.log(`run ${run + 1} of ${runs} done (load ${loads.at(-1)})`);
+  }
+} finally {
+  rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+}
+
+const pick = (name, key) => results[name].map((r) => r[key]);
+const ratio = (name, floor) => results[name].map((r, i) => r.taskMs / results[floor][i]?.taskMs);
+const source = Object.values(results).flat()[0]?.longTaskSource ?? '?';
+console.log(`== the chat stream in the desktop window, ${tokens} tokens (min / median / max of ${runs} runs; load ${loads.join(', ')})`);
+const row = (label, text) => console.log(`  ${label.padEnd(46)} ${text}`);
+for (const [name, floor, label] of [
+  ['chat', 'floor', 'prose answer'],
+  ['code', 'codeFloor', 'code-heavy answer'],
+  ['stored', 'floor', `prose, ${(stored / 1e6).toFixed(1)} M characters of other conversations`],
+]) {
+  if (!results[name].length) continue;
+  console.log(`  ${label}:`);
+  if (results[floor].length) {
+    row('floor main-thread time', spread(pick(floor, 'taskMs'), 0, ' ms'));
+    row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
+    row('against the floor', `${spread(ratio(name, floor), 2)}   goal <= 2`);
+  } else {
+    row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
+  }
+  row(`long tasks (${source}), count`, `${spread(results[name].map((r) => r.longTasks.length))}   goal 0`);
+  row('longest', `${spread(pick(name, 'longest'), 0, ' ms')}   goal <= 50 ms`);
+  row('visible update gap, median', `${spread(pick(name, 'gapMs'), 0, ' ms')}   goal <= 50 ms`);
+  row('cost per 1,000 tokens, end / start', `${spread(pick(name, 'growth'), 2)}   goal <= 1.2`);
+  if (name === 'stored') {
+    const seeded = results[name][0]?.seeded;
+    if (seeded?.refused) row('stored history refused', seeded.refused);
+    row('stored document at start', `${((seeded?.characters ?? 0) / 1e6).toFixed(2)} M characters`);
+    row('one conversation write, median per run', spread(results[name].map((r) => median(r.writes)), 1, ' ms'));
+    row('one conversation write, longest per run', spread(results[name].map((r) => Math.max(...r.writes)), 1, ' ms'));
+    row('writes per run', spread(results[name].map((r) => r.writes.length)));
+    row('storage share of the main thread', `${spread(pick(name, 'storageShare').map((s) => s * 100), 1, ' %')}   goal <= 10 %`);
+  }
+  row('whole reply stored after the stream', `${results[name].filter((r) => r.storedComplete).length} of ${results[name].length} runs`);
+}
