@@ -157,10 +157,14 @@ describe('chat mode', () => {
     const feed = server.stream('POST', '/v1/chat/completions');
     const running = sendMessage('hi', false);
     const f = await feed;
+    // The clock stands still while the pieces arrive, so only the first is
+    // stored before the end however slowly the machine runs the test.
+    const clock = vi.spyOn(Date, 'now').mockReturnValue(Date.now());
     for (const piece of ['one ', 'two ', 'three']) {
       f.push(chunk(piece));
       await settle();
     }
+    clock.mockRestore();
     const replyId = messages()[1]?.id ?? '';
     expect(readConversation(useAppStore.getState().activeId ?? '')?.messages[1]?.content).toBe('one ');
     finish(f as never);
