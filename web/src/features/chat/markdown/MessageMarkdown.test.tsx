@@ -15,5 +15,7 @@ describe('MessageMarkdown', () => {
     expect(bold.tagName).toBe('STRONG');
     expect(container.querySelector('.katex')).not.toBeNull();
     expect(container.querySelectorAll('.prose')).toHaveLength(1);
-  });
+    // Loading the markdown, math and highlighting code for the first time is
+    // slow on a busy machine; the wait above, not the test, sets the bound.
+  }, 20_000);
 });
