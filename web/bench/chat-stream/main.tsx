@@ -7,6 +7,7 @@ import { MemoryRouter } from 'react-router';
 import { ChatPage } from '../../src/features/chat/page/ChatPage';
 import { sendMessage } from '../../src/features/chat/input/send-message';
 import { useAppStore } from '../../src/store';
+import { appendAsText, sseBody } from '../support/scripted-stream';
 import { answerPieces, bulkMessages, historyMessages } from './corpus';
 
 const params = new URLSearchParams(location.search);
@@ -19,36 +20,6 @@ const STORED_CHARS = Number(params.get('stored') ?? 0);
 const pieces = answerPieces(TOKENS, VARIANT);
 let sent = 0;
 let endedAt = 0;
-const encoder = new TextEncoder();
-
-function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
-  let index = 0;
-  let timer: ReturnType<typeof setInterval> | undefined;
-  return new ReadableStream({
-    start(controller) {
-      timer = setInterval(() => {
-        let text = '';
-        for (let i = 0; i < PER_TICK && index < pieces.length; i++, index++) {
-          text += `data: ${JSON.stringify({ choices: [{ delta: { content: pieces[index] } }] })}\n`;
-        }
-        sent = index;
-        if (index >= pieces.length) {
-          text += 'data: [DONE]\n';
-          clearInterval(timer);
-          endedAt = performance.now();
-          controller.enqueue(encoder.encode(text));
-          controller.close();
-          onDone();
-          return;
-        }
-        controller.enqueue(encoder.encode(text));
-      }, TICK_MS);
-    },
-    cancel() {
-      clearInterval(timer);
-    },
-  });
-}
 
 let streamEnded: () => void = () => {};
 const realFetch = window.fetch.bind(window);
@@ -56,7 +27,15 @@ window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
   const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
   if (url.endsWith('/v1/chat/completions'))
     return new Response(
-      sseBody(() => streamEnded()),
+      sseBody(pieces, {
+        perTick: PER_TICK,
+        tickMs: TICK_MS,
+        onTick: (count) => (sent = count),
+        onDone: () => {
+          endedAt = performance.now();
+          streamEnded();
+        },
+      }),
       { status: 200 },
     );
   if (url.includes('/v1/') || url.includes('/api/')) return new Response('{}', { status: 404 });
@@ -142,24 +121,7 @@ const bench = {
     const target = document.getElementById('floor') as HTMLElement;
     const text = target.appendChild(document.createTextNode(''));
     const start = performance.now();
-    const response = await window.fetch('/v1/chat/completions', { method: 'POST' });
-    const reader = (response.body as ReadableStream<Uint8Array>).getReader();
-    const decoder = new TextDecoder();
-    let buffer = '';
-    for (;;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      buffer += decoder.decode(value, { stream: true });
-      const lines = buffer.split('\n');
-      buffer = lines.pop() ?? '';
-      for (const line of lines) {
-        if (!line.startsWith('data: ') || line === 'data: [DONE]') continue;
-        const piece =
-          (JSON.parse(line.slice(6)) as { choices: Array<{ delta: { content: string } }> }).choices[0]?.delta.content ??
-          '';
-        text.appendData(piece);
-      }
-    }
+    await appendAsText(await window.fetch('/v1/chat/completions', { method: 'POST' }), text);
     await nextPaint();
     return performance.now() - start;
   },

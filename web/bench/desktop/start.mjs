@@ -14,7 +14,7 @@ import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, wri
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { median, spread, startGroup, waitForBenchMessage } from './support.mjs';
+import { freshHome, median, spread, startGroup, waitForBenchMessage } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
@@ -51,15 +51,8 @@ copyFileSync(path.join(build, 'bench/startup/kavelund-desktop-small-page'), prog
 execFileSync('strip', [programs.program[0], programs.small[0]]);
 
 async function firstPaint(command) {
-  const home = mkdtempSync(path.join(work, 'home-'));
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    KAVELUND_BENCH_SCRIPT: path.join(here, 'first-paint.js'),
-  };
+  const { home, env } = freshHome(work);
+  env.KAVELUND_BENCH_SCRIPT = path.join(here, 'first-paint.js');
   const execAt = performance.timeOrigin + performance.now();
   const child = startGroup(command, { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: path.dirname(command[0]) });
   try {

@@ -7,6 +7,7 @@
 // web process's main-thread CPU time at each report. The floor appends the
 // same pieces as plain text to one element instead.
 import { answerPieces, bulkMessages, historyMessages } from '../chat-stream/corpus';
+import { appendAsText, sseBody } from '../support/scripted-stream';
 
 interface Config {
   mode: 'chat' | 'floor';
@@ -24,7 +25,6 @@ const PER_TICK = 8;
 const TICK_MS = 4;
 const LONG_TASK_MS = 50;
 const pieces = answerPieces(config.tokens, config.variant);
-const encoder = new TextEncoder();
 let sent = 0;
 let nextProgress = 0.05;
 const PROGRESS_MARKS = [0.05, 0.25, 0.75, 0.95];
@@ -35,34 +35,6 @@ function markProgress() {
     report('progress', { progress: nextProgress });
     nextProgress = PROGRESS_MARKS.find((p) => p > nextProgress) ?? 2;
   }
-}
-
-function sseBody(onDone: () => void): ReadableStream<Uint8Array> {
-  let index = 0;
-  let timer: ReturnType<typeof setInterval> | undefined;
-  return new ReadableStream({
-    start(controller) {
-      timer = setInterval(() => {
-        let text = '';
-        for (let i = 0; i < PER_TICK && index < pieces.length; i++, index++) {
-          text += `data: ${JSON.stringify({ choices: [{ delta: { content: pieces[index] } }] })}\n`;
-        }
-        sent = index;
-        markProgress();
-        if (index >= pieces.length) {
-          clearInterval(timer);
-          controller.enqueue(encoder.encode(text + 'data: [DONE]\n'));
-          controller.close();
-          onDone();
-          return;
-        }
-        controller.enqueue(encoder.encode(text));
-      }, TICK_MS);
-    },
-    cancel() {
-      clearInterval(timer);
-    },
-  });
 }
 
 // --- stored history, before the interface reads it -----------------------
@@ -96,7 +68,15 @@ let streamEnded: () => void = () => {};
 const realFetch = window.fetch.bind(window);
 window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
   const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
-  if (url.endsWith('/v1/chat/completions')) return new Response(sseBody(() => streamEnded()), { status: 200 });
+  if (url.endsWith('/v1/chat/completions')) {
+    const onTick = (count: number) => {
+      sent = count;
+      markProgress();
+    };
+    return new Response(sseBody(pieces, { perTick: PER_TICK, tickMs: TICK_MS, onTick, onDone: () => streamEnded() }), {
+      status: 200,
+    });
+  }
   return realFetch(input, init);
 };
 
@@ -188,22 +168,7 @@ async function runFloor() {
   const text = target.appendChild(document.createTextNode(''));
   await nextPaint();
   report('start');
-  const response = await window.fetch('/v1/chat/completions', { method: 'POST' });
-  const reader = (response.body as ReadableStream<Uint8Array>).getReader();
-  const decoder = new TextDecoder();
-  let buffer = '';
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    buffer += decoder.decode(value, { stream: true });
-    const lines = buffer.split('\n');
-    buffer = lines.pop() ?? '';
-    for (const line of lines) {
-      if (!line.startsWith('data: ') || line === 'data: [DONE]') continue;
-      const parsed = JSON.parse(line.slice(6)) as { choices: Array<{ delta: { content: string } }> };
-      text.appendData(parsed.choices[0]?.delta.content ?? '');
-    }
-  }
+  await appendAsText(await window.fetch('/v1/chat/completions', { method: 'POST' }), text);
   await nextPaint();
 }
 

@@ -22,7 +22,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { median, spread, startGroup, waitForBenchMessage } from './support.mjs';
+import { freshHome, median, spread, startGroup, waitForBenchMessage } from './support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
@@ -77,17 +77,10 @@ await build({
 const probe = readFileSync(path.join(work, 'probe/probe.js'), 'utf8');
 
 async function measure(config) {
-  const home = mkdtempSync(path.join(work, 'home-'));
+  const { home, env } = freshHome(work);
   const script = path.join(home, 'probe.js');
   writeFileSync(script, `window.__kavBenchConfig = ${JSON.stringify({ tokens, ...config })};\n${probe}`);
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-    KAVELUND_BENCH_SCRIPT: script,
-  };
+  env.KAVELUND_BENCH_SCRIPT = script;
   const program = path.join(buildFolder, 'kavelund-desktop');
   const child = startGroup([program], { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: buildFolder });
   const marks = {};

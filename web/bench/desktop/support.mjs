@@ -1,5 +1,7 @@
 // Shared pieces of the desktop-window benchmarks.
 import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync } from 'node:fs';
+import path from 'node:path';
 
 export function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -86,4 +88,17 @@ export function startGroup(command, options) {
     }
   };
   return child;
+}
+
+/** A new empty home folder under `parent` and the environment that points the program at it. */
+export function freshHome(parent, prefix = 'home-') {
+  const home = mkdtempSync(path.join(parent, prefix));
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: path.join(home, 'data'),
+    XDG_CACHE_HOME: path.join(home, 'cache'),
+    XDG_CONFIG_HOME: path.join(home, 'config'),
+  };
+  return { home, env };
 }

@@ -10,12 +10,13 @@
 // in Chromium at the window's size; this machine has no window manager, so
 // the web view fills the window exactly.
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
+import { freshHome } from '../desktop/support.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
@@ -123,14 +124,7 @@ async function clickPoints() {
 }
 
 function startProgram(executable) {
-  const home = mkdtempSync(path.join(tmpdir(), 'kav-idle-'));
-  const env = {
-    ...process.env,
-    HOME: home,
-    XDG_DATA_HOME: path.join(home, 'data'),
-    XDG_CACHE_HOME: path.join(home, 'cache'),
-    XDG_CONFIG_HOME: path.join(home, 'config'),
-  };
+  const { home, env } = freshHome(tmpdir(), 'kav-idle-');
   const child = spawn(executable, [], { env, stdio: 'ignore', cwd: path.dirname(executable) });
   return {
     child,
