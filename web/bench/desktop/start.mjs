@@ -57,7 +57,8 @@ async function firstPaint(command) {
   const child = startGroup(command, { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: path.dirname(command[0]) });
   try {
     const report = await waitForBenchMessage(child, (m) => m.event === 'first-paint', 60_000);
-    const since = (ms) => report.timeOrigin + ms - execAt;
+    // A milestone the page never reached comes back as null.
+    const since = (ms) => (typeof ms === 'number' ? report.timeOrigin + ms - execAt : NaN);
     return {
       paint: since(report.paint),
       navigation: since(0),
