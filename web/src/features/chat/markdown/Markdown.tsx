@@ -7,6 +7,7 @@ import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
 import type { SourcesByRef } from './citations';
+import { renderWaiting, useCodeLanguages } from './code-languages';
 import { scanMarkdownBlocks } from './markdown-blocks';
 import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
 
@@ -25,31 +26,44 @@ function sourcesKey(sources: SourcesByRef | undefined): string {
   return JSON.stringify([...sources.values()]);
 }
 
-function render(text: string, variant: Variant, sources: SourcesByRef | undefined, plain = false): ReactElement {
-  return renderMarkdown({
-    children: text,
-    remarkPlugins,
-    rehypePlugins: rehypePlugins(sources, plain),
-    components: componentsByVariant[variant],
-  });
+interface Drawn {
+  element: ReactElement;
+  /** Code texts whose language is still being guessed. */
+  waiting: string[];
 }
 
-function renderCached(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): ReactElement {
+const NONE_WAITING: string[] = [];
+
+function render(text: string, variant: Variant, sources: SourcesByRef | undefined, plain = false): Drawn {
+  const { drawn, waiting } = renderWaiting(() =>
+    renderMarkdown({
+      children: text,
+      remarkPlugins,
+      rehypePlugins: rehypePlugins(sources, plain),
+      components: componentsByVariant[variant],
+    }),
+  );
+  return { element: drawn, waiting: waiting.length === 0 ? NONE_WAITING : waiting };
+}
+
+function renderCached(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): Drawn {
   const cacheKey = `${variant}\u0000${key}\u0000${text}`;
   const hit = rendered.get(cacheKey);
   if (hit) {
     // Most recently used last, so the oldest entry is dropped first.
     rendered.delete(cacheKey);
     rendered.set(cacheKey, hit);
-    return hit;
+    return { element: hit, waiting: NONE_WAITING };
   }
-  const element = render(text, variant, sources);
-  rendered.set(cacheKey, element);
+  const drawn = render(text, variant, sources);
+  // A block still waiting for a code language is drawn again once it is known.
+  if (drawn.waiting.length > 0) return drawn;
+  rendered.set(cacheKey, drawn.element);
   if (rendered.size > CACHE_LIMIT) {
     const oldest = rendered.keys().next().value;
     if (oldest !== undefined) rendered.delete(oldest);
   }
-  return element;
+  return drawn;
 }
 
 interface BlockProps {
@@ -64,7 +78,9 @@ interface BlockProps {
 }
 
 const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant, last, plain }: BlockProps) {
-  return last ? render(text, variant, sources, plain) : renderCached(text, variant, sources, sourcesId);
+  const { element, waiting } = last ? render(text, variant, sources, plain) : renderCached(text, variant, sources, sourcesId);
+  useCodeLanguages(waiting);
+  return element;
 });
 
 interface MarkdownProps {

@@ -10,16 +10,18 @@ import remarkMath from 'remark-math';
 type PluggableList = NonNullable<Options['rehypePlugins']>;
 
 import { researchCitationPlugin, type SourcesByRef } from './citations';
+import { rehypeCodeLanguages } from './code-languages';
 
 export const remarkPlugins: PluggableList = [remarkGfm, remarkMath];
 
 // The highlighter registers all its grammars when its plugin is set up; the
 // renderer sets its plugins up for every block, so it is set up once here and
-// every block shares it.
-const highlight = rehypeHighlight({ detect: true });
+// every block shares it. Blocks without a language have theirs guessed first,
+// away from the main thread (code-languages.ts).
+const highlight = rehypeHighlight();
 const sharedHighlight = () => highlight;
 
-const basePlugins: PluggableList = [sharedHighlight, rehypeKatex];
+const basePlugins: PluggableList = [rehypeCodeLanguages, sharedHighlight, rehypeKatex];
 // A fence still streaming stays plain text: guessing its language on every
 // frame costs more the longer it grows. It is highlighted once it closes.
 const plainPlugins: PluggableList = [rehypeKatex];

@@ -1,0 +1,146 @@
+// Languages of code blocks that name none. Guessing one tries every grammar on
+// the whole text, seconds for a long listing, so it runs in a worker: the
+// block shows as plain text until the answer comes, then is highlighted once
+// with that language. Answers are kept by text, so a block drawn again (a
+// finished message, a conversation opened again) is highlighted at once.
+import { useEffect, useReducer } from 'react';
+import type { Element, ElementContent, Root } from 'hast';
+import { detectLanguage } from './language-detection';
+import type { LanguageAnswer, LanguageQuery } from './language-worker';
+
+const KEEP = 200;
+const known = new Map<string, string | null>();
+const asked = new Map<number, string>();
+const askedTexts = new Set<string>();
+const listeners = new Set<() => void>();
+let worker: Worker | null | undefined;
+let nextId = 1;
+// Texts of the blocks that the render in progress left waiting for their language.
+let waiting: string[] | null = null;
+
+function remember(text: string, language: string | null): void {
+  known.delete(text);
+  known.set(text, language);
+  if (known.size > KEEP) {
+    const oldest = known.keys().next().value;
+    if (oldest !== undefined) known.delete(oldest);
+  }
+}
+
+function notify(): void {
+  for (const listener of [...listeners]) listener();
+}
+
+/** Without a worker the language is guessed on the page, as it was drawn before. */
+function giveUpWorker(reason: unknown): void {
+  console.warn('[markdown] Code languages are guessed on the page: no worker', reason);
+  worker?.terminate();
+  worker = null;
+  asked.clear();
+  askedTexts.clear();
+  notify();
+}
+
+function startWorker(): Worker | null {
+  if (worker !== undefined) return worker;
+  if (typeof Worker === 'undefined') return (worker = null);
+  try {
+    worker = new Worker(new URL('./language-worker.ts', import.meta.url), { type: 'module' });
+  } catch (error) {
+    giveUpWorker(error);
+    return null;
+  }
+  worker.onmessage = (event: MessageEvent<LanguageAnswer>) => {
+    const text = asked.get(event.data.id);
+    if (text === undefined) return;
+    asked.delete(event.data.id);
+    askedTexts.delete(text);
+    remember(text, event.data.language);
+    notify();
+  };
+  worker.onerror = (event) => giveUpWorker(event.message);
+  return worker;
+}
+
+/** The language of a block's text; undefined while the worker is still guessing. */
+function languageOf(text: string): string | null | undefined {
+  const found = known.get(text);
+  if (found !== undefined) return found;
+  const guesser = startWorker();
+  if (!guesser) {
+    const language = detectLanguage(text);
+    remember(text, language);
+    return language;
+  }
+  if (!askedTexts.has(text)) {
+    const query: LanguageQuery = { id: nextId++, text };
+    asked.set(query.id, text);
+    askedTexts.add(text);
+    guesser.postMessage(query);
+  }
+  return undefined;
+}
+
+function textOf(node: ElementContent): string {
+  if (node.type === 'text') return node.value;
+  if (node.type === 'element') return node.children.map(textOf).join('');
+  return '';
+}
+
+function namesLanguage(classes: unknown[]): boolean {
+  return classes.some((c) => /^(?:lang-|language-|no-?highlight$)/.test(String(c)));
+}
+
+function giveLanguage(code: Element): void {
+  const classes = Array.isArray(code.properties.className) ? code.properties.className : [];
+  if (namesLanguage(classes)) return;
+  const text = code.children.map(textOf).join('');
+  const language = languageOf(text);
+  if (language === undefined) waiting?.push(text);
+  // The highlighter marks a block whose language it could not tell with its class alone.
+  else if (language === null) code.properties.className = ['hljs', ...classes];
+  else code.properties.className = [...classes, `language-${language}`];
+}
+
+function visit(node: Root | Element): void {
+  for (const child of node.children) {
+    if (child.type !== 'element') continue;
+    if (child.tagName === 'pre') {
+      for (const code of child.children) if (code.type === 'element' && code.tagName === 'code') giveLanguage(code);
+    }
+    visit(child);
+  }
+}
+
+/** Rehype step before the highlighter: code blocks without a language get the guessed one. */
+export function rehypeCodeLanguages() {
+  return visit;
+}
+
+/** Runs a render and tells which code texts in it still wait for their language. */
+export function renderWaiting<T>(draw: () => T): { drawn: T; waiting: string[] } {
+  const outer = waiting;
+  waiting = [];
+  try {
+    const drawn = draw();
+    return { drawn, waiting };
+  } finally {
+    waiting = outer;
+  }
+}
+
+/** Draws the component again once a language it waits for is known. */
+export function useCodeLanguages(texts: readonly string[]): void {
+  const [, redraw] = useReducer((n: number) => n + 1, 0);
+  useEffect(() => {
+    if (texts.length === 0) return undefined;
+    const listener = () => {
+      if (texts.some((t) => known.has(t) || !askedTexts.has(t))) redraw();
+    };
+    listeners.add(listener);
+    listener();
+    return () => {
+      listeners.delete(listener);
+    };
+  }, [texts]);
+}
