@@ -47,9 +47,10 @@ describe('avatar and backdrop animations', () => {
   // A slow stream keeps the avatar "thinking" while it is read.
   const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '300' });
 
-  async function openChat(reducedMotion: 'reduce' | 'no-preference' = 'no-preference') {
+  async function openChat(reducedMotion: 'reduce' | 'no-preference' = 'no-preference', firstStartPrompt = false) {
     const context = await newContext(live.browser, {
       reducedMotion,
+      firstStartPrompt,
       storage: { origin: live.standin.baseUrl, items: startupPageSeen },
     });
     const page = await context.newPage();
@@ -115,6 +116,31 @@ describe('avatar and backdrop animations', () => {
     try {
       expect((await timingOf(page, '.hud-backdrop', '::before')).name).toBe('none');
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', running: true });
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('blurs the page behind the savings prompt and holds its animations still until the prompt closes', async () => {
+    const { context, page } = await openChat('no-preference', true);
+    try {
+      const dialog = page.getByRole('dialog', { name: 'Share Your Savings' });
+      await dialog.waitFor();
+      const filters = () =>
+        page.evaluate(() => ({
+          layer: getComputedStyle(document.querySelector('[data-page-layer]')!).filter,
+          overlay: getComputedStyle(document.querySelector('[data-modal-overlay]') ?? document.body).backdropFilter,
+        }));
+      expect(await filters()).toEqual({ layer: 'blur(8px)', overlay: 'none' });
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', running: false });
+      expect(await timingOf(page, '.orb-aura-peak')).toMatchObject({ running: false });
+      expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({ name: 'hud-grid-drift', running: false });
+
+      await dialog.getByRole('button', { name: 'No Thanks' }).click();
+      await dialog.waitFor({ state: 'detached' });
+      expect((await filters()).layer).toBe('none');
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '3s', running: true });
+      expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({ running: true });
     } finally {
       await context.close();
     }

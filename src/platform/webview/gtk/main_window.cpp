@@ -6,9 +6,12 @@
 #include <webkit2/webkit2.h>
 
 #include "context/application_context.hpp"
+#include "platform/os/environment.hpp"
+#include "platform/webview/compositing_policy.hpp"
 #include "platform/webview/gtk/asset_scheme.hpp"
 #include "platform/webview/gtk/bench_hook.hpp"
 #include "platform/webview/gtk/command_bridge.hpp"
+#include "platform/webview/gtk/gl_renderer.hpp"
 #include "platform/webview/gtk/gtk_app.hpp"
 #include "platform/webview/url_opening.hpp"
 
@@ -21,6 +24,16 @@ GdkPixbuf* icon_pixbuf(const DefaultIcon& icon) {
                                                 DefaultIcon::HEIGHT, DefaultIcon::WIDTH * 4);
   g_bytes_unref(bytes);
   return pixbuf;
+}
+
+// Layers only where a graphics processor draws them; the renderer is asked
+// once per process, the override at every window.
+WebKitHardwareAccelerationPolicy acceleration_policy() {
+  static const std::optional<std::string> renderer = gl_renderer_name();
+  const std::optional<std::string> override_value = os::env_var(COMPOSITING_OVERRIDE_VARIABLE);
+  const Compositing choice = choose_compositing(override_value, renderer);
+  return choice == Compositing::layers ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                       : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
 int to_pixels(double value) { return static_cast<int>(std::lround(value)); }
@@ -98,6 +111,7 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
   WebKitSettings* web_settings = webkit_web_view_get_settings(self->web_view_);
   webkit_settings_set_enable_javascript(web_settings, TRUE);
   webkit_settings_set_enable_developer_extras(web_settings, FALSE);
+  webkit_settings_set_hardware_acceleration_policy(web_settings, acceleration_policy());
 
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(self->web_view_));
   g_signal_connect(window, "destroy", G_CALLBACK(&MainWindow::on_destroy), self.get());

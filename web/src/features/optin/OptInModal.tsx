@@ -71,8 +71,10 @@ export function OptInModal({ onClose }: OptInModalProps) {
   };
 
   return (
+    // The 8 px blur of the page behind is drawn on the page layers (modal.css).
     <div
-      className="fixed inset-0 z-[60] flex items-center justify-center bg-black/40 p-4 backdrop-blur-[8px]"
+      data-modal-overlay
+      className="fixed inset-0 z-[60] flex items-center justify-center bg-black/40 p-4"
       onClick={(event) => {
         if (event.target === event.currentTarget) onClose();
       }}

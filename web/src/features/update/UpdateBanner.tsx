@@ -10,7 +10,7 @@ export function UpdateBanner() {
   if (status === 'idle' || dismissed) return null;
 
   return (
-    <div role="status" data-testid="update-banner" style={styles.banner}>
+    <div role="status" data-testid="update-banner" data-page-layer style={styles.banner}>
       {/* Clear of the approvals bell, which stays fixed at the window's top right corner. */}
       <div style={{ ...styles.row, marginRight: BELL_CLEARANCE }}>
         {status === 'available' && (

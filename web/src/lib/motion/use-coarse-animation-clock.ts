@@ -8,7 +8,8 @@ import { useEffect, type RefObject } from 'react';
  * graphics processor every animated frame costs a large share of a core.
  * The animations keep their keyframes, durations and timing functions from
  * the style sheet; when the clock stops (or `enabled` turns false) they run
- * on the engine's own clock again. Nothing moves while the page is hidden.
+ * on the engine's own clock again. Nothing moves while the page is hidden
+ * or while a modal overlay covers the page layer they are in (see modal.css).
  */
 export function useCoarseAnimationClock(
   ref: RefObject<Element | null>,
@@ -21,8 +22,9 @@ export function useCoarseAnimationClock(
     if (!enabled || !root || typeof root.getAnimations !== 'function') return undefined;
     const started = performance.now();
     const held = new Set<Animation>();
+    const inPageLayer = root.closest('[data-page-layer]') !== null;
     const tick = () => {
-      if (document.hidden) return;
+      if (document.hidden || (inPageLayer && document.querySelector('[data-modal-overlay]'))) return;
       const elapsed = performance.now() - started;
       for (const animation of root.getAnimations({ subtree: true })) {
         if (!(animation instanceof CSSAnimation) || !names.includes(animation.animationName)) continue;

@@ -18,7 +18,7 @@ export function AppLayout() {
   const showBanner = shouldShowBackendBanner(isDesktopShell(), health, bootState);
 
   return (
-    <div className="relative flex h-full w-full flex-col pt-[3px]" style={{ background: 'var(--color-bg)' }}>
+    <div data-page-layer className="relative flex h-full w-full flex-col pt-[3px]" style={{ background: 'var(--color-bg)' }}>
       <Backdrop />
       <HudBar apiReachable={health} />
       <ApprovalsBell />
