@@ -1,9 +1,22 @@
 // The power draw over the samples the server keeps.
 import { memo } from 'react';
-import { CartesianGrid, Line, LineChart, ResponsiveContainer, Tooltip, XAxis, YAxis } from 'recharts';
+import {
+  CartesianGrid,
+  Curve,
+  Line,
+  LineChart,
+  ResponsiveContainer,
+  Tooltip,
+  XAxis,
+  YAxis,
+  type LineDrawShapeProps,
+} from 'recharts';
 import type { ChartPoint } from './energy-figures';
 
-const TICK = { fontSize: 10, fill: 'var(--color-text-tertiary)' };
+// No width: a tick text with a width is measured word by word in the page
+// (a forced layout) to wrap it, and the time labels are new at every poll.
+// One short line never wraps.
+const TICK = { fontSize: 10, fill: 'var(--color-text-tertiary)', width: 0 };
 
 const TOOLTIP_STYLE = {
   background: 'var(--color-surface)',
@@ -21,6 +34,22 @@ const MARGIN = { top: 8, right: 8, bottom: 0, left: -8 };
 // the chart measuring every label's width at each poll.
 const TIME_LABELS = 5;
 
+/**
+ * The line as the chart would draw it, less the draw-in animation: without
+ * the animation's path ref the chart does not measure the whole path's length
+ * at every update.
+ */
+function PowerLine({
+  pathRef: _pathRef,
+  animationElapsedTime: _elapsed,
+  isAnimating: _animating,
+  isEntrance: _entrance,
+  visibleLength: _visible,
+  ...curve
+}: LineDrawShapeProps) {
+  return <Curve {...curve} />;
+}
+
 /** Redrawn only when the points change, not when a tile's figure does. */
 export const PowerChart = memo(function PowerChart({ points }: { points: ChartPoint[] }) {
   const labelStep = Math.max(0, Math.ceil(points.length / (TIME_LABELS - 1)) - 1);
@@ -33,7 +62,7 @@ export const PowerChart = memo(function PowerChart({ points }: { points: ChartPo
           <YAxis unit="W" tick={TICK} stroke="var(--color-border)" width={48} />
           <Tooltip contentStyle={TOOLTIP_STYLE} labelStyle={TOOLTIP_TEXT} itemStyle={TOOLTIP_TEXT} />
           {/* Redrawn every poll: an entry animation would replay each time. */}
-          <Line type="monotone" dataKey="power" name="Power" unit=" W" stroke="var(--color-accent)" strokeWidth={2} dot={false} isAnimationActive={false} />
+          <Line type="monotone" dataKey="power" name="Power" unit=" W" stroke="var(--color-accent)" strokeWidth={2} dot={false} isAnimationActive={false} shape={PowerLine} />
         </LineChart>
       </ResponsiveContainer>
     </div>

@@ -1,5 +1,6 @@
 // One figure of the energy card.
 import type { LucideIcon } from 'lucide-react';
+import { memo } from 'react';
 
 interface StatTileProps {
   icon: LucideIcon;
@@ -8,7 +9,8 @@ interface StatTileProps {
   unit?: string;
 }
 
-export function StatTile({ icon: Icon, label, value, unit }: StatTileProps) {
+/** Drawn again only when its own figure changes, not at every poll. */
+export const StatTile = memo(function StatTile({ icon: Icon, label, value, unit }: StatTileProps) {
   return (
     <div className="hud-panel min-w-0 px-3 py-2.5" data-testid={`tile-${label}`}>
       <div className="hud-label mb-1 flex items-center gap-1.5">
@@ -25,4 +27,4 @@ export function StatTile({ icon: Icon, label, value, unit }: StatTileProps) {
       </div>
     </div>
   );
-}
+});

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { EnergyTelemetry } from '../../lib/records';
 import { cloudComparisonRows } from './cost-figures';
-import { applyEnergyRound, EMPTY_ENERGY_VIEW, thermalLabel, tileFigures } from './energy-figures';
+import { applyEnergyRound, chartPoint, EMPTY_ENERGY_VIEW, thermalLabel, tileFigures } from './energy-figures';
 import { estimatedSize } from './storage-figures';
 
 describe('thermal label', () => {
@@ -51,6 +51,20 @@ describe('energy card', () => {
     const broken = applyEnergyRound(drawn, energy('nope'), undefined);
     expect(broken.error).toBe('Cannot connect to server');
     expect(applyEnergyRound(broken, energy([]), undefined).error).toBeUndefined();
+  });
+
+  it.each([[1_765_000_000_000], [1_765_043_209_000], ['2025-06-01T14:03:09Z'], ['not a date']])(
+    'shows the time of %s as the date functions do',
+    (timestamp) => {
+      expect(chartPoint({ timestamp, power_w: 1 }).time).toBe(new Date(timestamp).toLocaleTimeString('en-US'));
+    },
+  );
+
+  it('keeps the held points when a poll brings the same samples, so the chart is not drawn again', () => {
+    const drawn = applyEnergyRound(EMPTY_ENERGY_VIEW, energy([sample(12.34), sample(15.06)]), undefined);
+    expect(applyEnergyRound(drawn, energy([sample(12.34), sample(15.06)]), undefined).points).toBe(drawn.points);
+    expect(applyEnergyRound(drawn, energy([sample(12.34), sample(15.2)]), undefined).points.map((p) => p.power)).toEqual([12.3, 15.2]);
+    expect(applyEnergyRound(drawn, energy([sample(12.34)]), undefined).points).toHaveLength(1);
   });
 
   it('keeps what it held when a request failed', () => {

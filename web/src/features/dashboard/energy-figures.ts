@@ -24,11 +24,20 @@ export interface ChartPoint {
   power: number;
 }
 
+// What toLocaleTimeString('en-US') gives, with one formatter for every
+// point: building a formatter per call costs far more than the formatting.
+const TIME_OF_DAY = new Intl.DateTimeFormat('en-US', { hour: 'numeric', minute: 'numeric', second: 'numeric' });
+
 export function chartPoint(sample: EnergySample): ChartPoint {
+  const date = new Date(sample.timestamp);
   return {
-    time: new Date(sample.timestamp).toLocaleTimeString('en-US'),
+    time: Number.isNaN(date.getTime()) ? 'Invalid Date' : TIME_OF_DAY.format(date),
     power: Math.round(figure(sample.power_w) * 10) / 10,
   };
+}
+
+function samePoints(a: readonly ChartPoint[], b: readonly ChartPoint[]): boolean {
+  return a.length === b.length && a.every((point, i) => point.time === b[i]?.time && point.power === b[i]?.power);
 }
 
 export interface EnergyView {
@@ -55,7 +64,9 @@ export function applyEnergyRound(
     if (samples === undefined || samples === null) {
       next = { ...next, energy, error: undefined };
     } else if (Array.isArray(samples)) {
-      next = { ...next, energy, points: (samples as EnergySample[]).map(chartPoint), error: undefined };
+      const points = (samples as EnergySample[]).map(chartPoint);
+      // The same points keep the held list, so the chart is not drawn again.
+      next = { ...next, energy, points: samePoints(points, view.points) ? view.points : points, error: undefined };
     } else {
       next = { ...next, error: 'Cannot connect to server' };
     }
