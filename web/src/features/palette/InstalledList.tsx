@@ -30,8 +30,10 @@ export function InstalledList({ rows, anyModels, selectedModel, highlight, delet
         {rows.slice(start, end).map((model, offset) => {
           const index = start + offset;
           return (
+            // Keyed by place: a key stroke that changes the matches updates
+            // the rows in view instead of replacing them.
             <InstalledRow
-              key={model.id}
+              key={index}
               id={model.id}
               index={index}
               active={model.id === selectedModel}
