@@ -79,7 +79,8 @@ describe('chat controls against the stand-in', () => {
       chunks: [
         [0, textChunk(long)],
         [2500, textChunk('\n\nSecond piece.')],
-        [2500, textChunk('\n\nThird piece.')],
+        // Long enough for a busy machine to scroll back near the end before it comes.
+        [6000, textChunk('\n\nThird piece.')],
         [0, 'data: [DONE]\n\n'],
       ],
     });
@@ -106,6 +107,7 @@ describe('chat controls against the stand-in', () => {
     expect(Math.abs((await top()) - held)).toBeLessThan(2);
     expect(await gap()).toBeGreaterThan(100);
     await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight - e.clientHeight - 50, behavior: 'instant' }));
+    expect(await page.getByText('Third piece.').count()).toBe(0);
     await page.getByText('Third piece.').waitFor();
     await waitIdle(page);
     await atEnd();
