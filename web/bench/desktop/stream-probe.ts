@@ -204,6 +204,26 @@ async function main() {
   await sleep(1500);
   const stored = localStorage.getItem(KEY) ?? '';
   report('stored', { complete: config.mode === 'floor' || stored.includes(JSON.stringify(pieces.slice(-20).join('')).slice(1, -1)) });
+  if (config.stored > 0) report('document-writes', { writes: await wholeDocumentWrites() });
+}
+
+/** The plain way to store one change: read, parse, serialise and write the whole document. */
+async function wholeDocumentWrites() {
+  const writes = [];
+  for (let i = 0; i < 10; i++) {
+    const t0 = performance.now();
+    const document = JSON.parse(localStorage.getItem(KEY) ?? '{}') as { conversations: Record<string, { updatedAt: number }> };
+    const t1 = performance.now();
+    const history = document.conversations.history;
+    if (history) history.updatedAt += 1;
+    const text = JSON.stringify(document);
+    const t2 = performance.now();
+    setItem.call(localStorage, KEY, text);
+    const t3 = performance.now();
+    writes.push({ parse: t1 - t0, serialise: t2 - t1, store: t3 - t2 });
+    await sleep(100);
+  }
+  return writes;
 }
 
 main().catch((error) => report('failed', { error: String(error) }));

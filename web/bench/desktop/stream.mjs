@@ -9,14 +9,16 @@
 // server as it would the real one), against the floor: the same pieces
 // appended as plain text to one element of the same window. Per run, side by
 // side (min / median / max over the runs):
-//  - main-thread time: CPU time of the web process's main thread (/proc);
+//  - main-thread time: CPU time of the web process's main thread (/proc),
+//    and of all its threads (WebKitGTK paints on threads of its own);
 //  - long tasks: WebKitGTK has no 'longtask' entries, so a 10 ms timer chain
 //    stands in: each firing over 50 ms late counts as one long task;
 //  - the median gap between frames that showed a change while pieces arrive;
 //  - cost per 1,000 tokens over the last fifth against the first;
 //  - with 5 MB of other stored conversations: each write of the conversation
 //    document to WebKitGTK's local storage, and the share of the main thread
-//    spent in storage writes; and whether the whole reply was stored.
+//    spent in storage writes; whether the whole reply was stored; and, for
+//    comparison, the plain read-change-write of the whole stored document.
 import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -42,9 +44,9 @@ if (!process.env.DISPLAY) {
   process.exit(1);
 }
 
-/** CPU milliseconds of a process's main thread. */
-function mainThreadMs(pid) {
-  const stat = readFileSync(`/proc/${pid}/task/${pid}/stat`, 'utf8');
+/** CPU milliseconds of a process's main thread, or of all its threads. */
+function mainThreadMs(pid, wholeProcess = false) {
+  const stat = readFileSync(wholeProcess ? `/proc/${pid}/stat` : `/proc/${pid}/task/${pid}/stat`, 'utf8');
   const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
   return ((Number(fields[11]) + Number(fields[12])) / TICKS_PER_SECOND) * 1000;
 }
@@ -89,18 +91,24 @@ async function measure(config) {
   const readMark = (m) => {
     if (m.event === 'seeded') seeded = m;
     web ??= webProcessOf(child.pid);
-    if (web && m.event === 'start') marks.start = mainThreadMs(web);
+    if (web && m.event === 'start') {
+      marks.start = mainThreadMs(web);
+      marks.processStart = mainThreadMs(web, true);
+    }
     if (web && m.event === 'progress') marks[m.progress] = mainThreadMs(web);
   };
   try {
     const end = await waitForBenchMessage(child, (m) => m.event === 'end' || m.event === 'failed', 600_000, readMark);
     if (end.event === 'failed') throw new Error(`page: ${end.error}`);
     const taskMs = mainThreadMs(web) - marks.start;
+    const processMs = mainThreadMs(web, true) - marks.processStart;
     const last = await waitForBenchMessage(child, (m) => m.event === 'stored', 30_000).catch(() => ({ complete: false }));
+    const plain = config.stored > 0 ? await waitForBenchMessage(child, (m) => m.event === 'document-writes', 60_000) : null;
     const cost = (a, b) => (marks[b] - marks[a]) / (b - a);
     const gaps = end.updates.slice(1).map((t, i) => t - end.updates[i]);
     return {
       taskMs,
+      processMs,
       wallMs: end.wallMs,
       longTasks: end.longTasks,
       longTaskSource: end.longTaskSource,
@@ -110,6 +118,7 @@ async function measure(config) {
       storageShare: end.storageMs / taskMs,
       writes: end.storageWrites,
       storedComplete: last.complete,
+      plainWrites: plain?.writes ?? [],
       seeded,
     };
   } finally {
@@ -134,8 +143,8 @@ try {
       const result = await measure(config);
       results[name].push(result);
       if (process.env.DESKTOP_BENCH_VERBOSE) {
-        const { wallMs, taskMs, longTasks, gapMs, writes } = result;
-        console.log(name, JSON.stringify({ wallMs, taskMs, longTasks: longTasks.map(Math.round), gapMs, writes: writes.map(Math.round) }));
+        const { wallMs, taskMs, processMs, longTasks, gapMs, writes } = result;
+        console.log(name, JSON.stringify({ wallMs, taskMs, processMs, longTasks: longTasks.map(Math.round), gapMs, writes: writes.map(Math.round) }));
       }
     }
     loads.push(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
@@ -161,6 +170,8 @@ for (const [name, floor, label] of [
     row('floor main-thread time', spread(pick(floor, 'taskMs'), 0, ' ms'));
     row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
     row('against the floor', `${spread(ratio(name, floor), 2)}   goal <= 2`);
+    row('web process, all threads (painting too)', spread(pick(name, 'processMs'), 0, ' ms'));
+    row('  the floor', spread(pick(floor, 'processMs'), 0, ' ms'));
   } else {
     row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
   }
@@ -175,6 +186,10 @@ for (const [name, floor, label] of [
     row('one conversation write, median per run', spread(results[name].map((r) => median(r.writes)), 1, ' ms'));
     row('one conversation write, longest per run', spread(results[name].map((r) => Math.max(...r.writes)), 1, ' ms'));
     row('writes per run', spread(results[name].map((r) => r.writes.length)));
+    for (const step of ['parse', 'serialise', 'store']) {
+      const label = { parse: 'read and parse', serialise: 'serialise', store: 'localStorage.setItem' }[step];
+      row(`whole document: ${label}, median per run`, spread(results[name].map((r) => median(r.plainWrites.map((w) => w[step]))), 1, ' ms'));
+    }
     row('storage share of the main thread', `${spread(pick(name, 'storageShare').map((s) => s * 100), 1, ' %')}   goal <= 10 %`);
   }
   row('whole reply stored after the stream', `${results[name].filter((r) => r.storedComplete).length} of ${results[name].length} runs`);
