@@ -8,8 +8,10 @@ import { useEffect, type RefObject } from 'react';
  * graphics processor every animated frame costs a large share of a core.
  * The animations keep their keyframes, durations and timing functions from
  * the style sheet; when the clock stops (or `enabled` turns false) they run
- * on the engine's own clock again. Nothing moves while the page is hidden
- * or while a modal overlay covers the page layer they are in (see modal.css).
+ * on the engine's own clock again. They hold still (paused, no frames
+ * drawn) while the page is hidden, while its window does not have the focus
+ * (the user is working elsewhere: decoration need not cost their battery),
+ * and while a modal overlay covers the page layer they are in (modal.css).
  */
 export function useCoarseAnimationClock(
   ref: RefObject<Element | null>,
@@ -23,8 +25,10 @@ export function useCoarseAnimationClock(
     const started = performance.now();
     const held = new Set<Animation>();
     const inPageLayer = root.closest('[data-page-layer]') !== null;
+    const standingStill = () =>
+      document.hidden || !document.hasFocus() || (inPageLayer && document.querySelector('[data-modal-overlay]') !== null);
     const tick = () => {
-      if (document.hidden || (inPageLayer && document.querySelector('[data-modal-overlay]'))) return;
+      const still = standingStill();
       const elapsed = performance.now() - started;
       for (const animation of root.getAnimations({ subtree: true })) {
         if (!(animation instanceof CSSAnimation) || !names.includes(animation.animationName)) continue;
@@ -32,7 +36,7 @@ export function useCoarseAnimationClock(
           animation.pause();
           held.add(animation);
         }
-        animation.currentTime = elapsed;
+        if (!still) animation.currentTime = elapsed;
       }
     };
     tick();
