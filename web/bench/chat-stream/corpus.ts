@@ -79,3 +79,21 @@ export function historyMessages(count: number): Array<Record<string, unknown>> {
   }
   return messages;
 }
+
+function storedConversation(id: string, messages: Array<Record<string, unknown>>) {
+  return { id, title: id, createdAt: 1_700_000_000_000, updatedAt: 1_700_000_000_000, model: 'bench-model', messages };
+}
+
+/**
+ * The stored conversation document, written in one go: the 500-message
+ * conversation "history" (the open one) and, when `chars` > 0, another
+ * conversation of large messages that brings the whole text to about `chars`
+ * characters. (Seeding through the store instead writes the growing document
+ * once per message, minutes for megabytes.)
+ */
+export function storedDocument(chars: number): string {
+  const conversations: Record<string, unknown> = { history: storedConversation('history', historyMessages(500)) };
+  const without = JSON.stringify({ version: 1, conversations, activeId: 'history' }).length;
+  if (chars > without) conversations.bulk = storedConversation('bulk', bulkMessages(chars - without));
+  return JSON.stringify({ version: 1, conversations, activeId: 'history' });
+}

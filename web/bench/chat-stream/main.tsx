@@ -8,14 +8,14 @@ import { ChatPage } from '../../src/features/chat/page/ChatPage';
 import { sendMessage } from '../../src/features/chat/input/send-message';
 import { useAppStore } from '../../src/store';
 import { appendAsText, sseBody } from '../support/scripted-stream';
-import { answerPieces, bulkMessages, historyMessages } from './corpus';
+import { answerPieces, storedDocument } from './corpus';
 
 const params = new URLSearchParams(location.search);
 const TOKENS = Number(params.get('tokens') ?? 20000);
 const PER_TICK = Number(params.get('perTick') ?? 8);
 const TICK_MS = Number(params.get('tickMs') ?? 4);
 const VARIANT = params.get('variant') === 'code' ? 'code' : 'prose';
-// Characters of other stored conversations: every write serialises them too.
+// Characters of the whole stored document: every write serialises all of it.
 const STORED_CHARS = Number(params.get('stored') ?? 0);
 const pieces = answerPieces(TOKENS, VARIANT);
 let sent = 0;
@@ -77,16 +77,12 @@ new MutationObserver(() => {
 }).observe(document.body, { subtree: true, childList: true, characterData: true });
 
 function seedHistory(): { historyId: string; otherId: string } {
+  localStorage.setItem('Kavelund-conversations', storedDocument(STORED_CHARS));
   const store = useAppStore.getState();
-  if (STORED_CHARS > 0) {
-    const bulkId = store.createConversation('bench-model');
-    for (const message of bulkMessages(STORED_CHARS)) store.addMessage(bulkId, message as never);
-  }
+  store.loadConversations();
   const otherId = store.createConversation('bench-model');
-  const historyId = store.createConversation('bench-model');
-  for (const message of historyMessages(500)) store.addMessage(historyId, message as never);
-  store.selectConversation(historyId);
-  return { historyId, otherId };
+  store.selectConversation('history');
+  return { historyId: 'history', otherId };
 }
 
 const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
@@ -102,6 +98,11 @@ const bench = {
     return taken;
   },
   seedHistory,
+  /** The stored reply holds every piece of the answer. */
+  replyStored: () => {
+    const last = useAppStore.getState().messages.at(-1);
+    return last?.role === 'assistant' && last.content === pieces.join('') && (localStorage.getItem('Kavelund-conversations') ?? '').includes(JSON.stringify(last.content));
+  },
   async runChat(): Promise<number> {
     useAppStore.setState({ selectedModel: 'bench-model' });
     const done = new Promise<void>((resolve) => (streamEnded = resolve));

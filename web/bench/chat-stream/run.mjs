@@ -12,7 +12,8 @@
 //  - the median gap between frames that showed a change while pieces arrive;
 //  - the main-thread cost per 1,000 tokens near the end against near the start;
 //  - the share of the main thread spent in storage writes, with a large
-//    stored history (1 MB of other conversations by default);
+//    stored history (a stored document of 5 MB by default; Chromium's quota
+//    is about 5.2 million characters), and whether the whole reply was stored;
 //  - switching from another conversation to the long one.
 // CHAT_BENCH_ONLY=floor,chat,codeFloor,code,stored picks cases for a quick look.
 import os from 'node:os';
@@ -67,6 +68,7 @@ async function measure(browser, origin, { mode, variant = 'prose', stored = 0 })
   const after = await metric();
   const longTasks = await page.evaluate(() => window.__bench.longTasks.splice(0));
   const taken = await page.evaluate(() => window.__bench.take());
+  const storedWhole = mode === 'chat' && (await page.evaluate(() => window.__bench.replyStored()));
   let switchMs = [];
   if (mode === 'chat' && variant === 'prose' && stored === 0) {
     await page.evaluate((id) => window.__bench.switchTo(id), ids.otherId);
@@ -89,6 +91,7 @@ async function measure(browser, origin, { mode, variant = 'prose', stored = 0 })
     gapMs: gaps.length ? median(gaps) : NaN,
     growth: costGrowth(samples),
     storageShare: taken.storageMs / taskMs,
+    storedWhole,
     switchMs,
   };
 }
@@ -132,9 +135,8 @@ async function main() {
     chat: { mode: 'chat' },
     codeFloor: { mode: 'floor', variant: 'code' },
     code: { mode: 'chat', variant: 'code' },
-    // CHAT_BENCH_STORED sets the stored characters; seeding 2.5 MB or more
-    // through the store still crashes the benchmark's page.
-    stored: { mode: 'chat', stored: Number(process.env.CHAT_BENCH_STORED ?? 1_000_000) },
+    // CHAT_BENCH_STORED sets the stored document's characters.
+    stored: { mode: 'chat', stored: Number(process.env.CHAT_BENCH_STORED ?? 5_000_000) },
   };
   const results = Object.fromEntries(Object.keys(configs).map((k) => [k, []]));
   try {
@@ -167,6 +169,7 @@ async function main() {
     ['code-heavy: median gap between visible updates ms', spread(of('code', 'gapMs'))],
     ['code-heavy: cost per 1,000 tokens, end vs start', spread(of('code', 'growth'), 2, 'x')],
     ['large history: storage write share of main thread (goal <= 10 %)', spread(of('stored', 'storageShare').map((v) => v * 100), 1, ' %')],
+    ['large history: runs whose stored reply holds the whole answer', `${of('stored', 'storedWhole').filter(Boolean).length} of ${results.stored.length}`],
     ['large history: main-thread ratio to the floor', spread(ratio('stored', 'floor'), 2, 'x')],
     ['large history: median gap between visible updates ms', spread(of('stored', 'gapMs'))],
     ['switch to the 500-message conversation ms', spread(results.chat.flatMap((r) => r.switchMs))],

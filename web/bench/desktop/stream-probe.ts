@@ -6,7 +6,7 @@
 // message through the real input, and reports to the driver, which reads the
 // web process's main-thread CPU time at each report. The floor appends the
 // same pieces as plain text to one element instead.
-import { answerPieces, bulkMessages, historyMessages } from '../chat-stream/corpus';
+import { answerPieces, storedDocument } from '../chat-stream/corpus';
 import { appendAsText, sseBody } from '../support/scripted-stream';
 
 interface Config {
@@ -40,18 +40,7 @@ function markProgress() {
 // --- stored history, before the interface reads it -----------------------
 const KEY = 'Kavelund-conversations';
 if (localStorage.getItem('kavelund-bench-seeded') === null) {
-  const conversation = (id: string, messages: Array<Record<string, unknown>>) => ({
-    id,
-    title: id,
-    createdAt: 1_700_000_000_000,
-    updatedAt: 1_700_000_000_000,
-    model: 'bench-model',
-    messages,
-  });
-  const conversations: Record<string, unknown> = {};
-  if (config.stored > 0) conversations.bulk = conversation('bulk', bulkMessages(config.stored));
-  conversations.history = conversation('history', historyMessages(500));
-  const document = JSON.stringify({ version: 1, conversations, activeId: 'history' });
+  const document = storedDocument(config.stored);
   try {
     localStorage.setItem(KEY, document);
     report('seeded', { characters: document.length });

@@ -135,19 +135,22 @@ describe('write throttle', () => {
     ]);
   });
 
-  it('spaces writes out when a write itself is slow', () => {
+  it('spaces writes out to twenty times a slow write, and back down by halves', () => {
     let now = 0;
     const throttle = createWriteThrottle(() => now);
-    now = 1_000;
-    expect(throttle.due()).toBe(true);
+    const at = (t: number) => {
+      now = t;
+      return throttle.due();
+    };
+    expect(at(1_000)).toBe(true);
     throttle.wrote(40);
-    now = 1_399;
-    expect(throttle.due()).toBe(false);
-    now = 1_400;
-    expect(throttle.due()).toBe(true);
-    throttle.wrote(1);
-    now = 1_480;
-    expect(throttle.due()).toBe(true);
+    expect([at(1_799), at(1_800)]).toEqual([false, true]);
+    throttle.wrote(2);
+    expect([at(2_219), at(2_220)]).toEqual([false, true]);
+    throttle.wrote(2);
+    expect([at(2_449), at(2_450)]).toEqual([false, true]);
+    for (let i = 0; i < 8; i++) throttle.wrote(1);
+    expect([at(2_529), at(2_530)]).toEqual([false, true]);
   });
 });
 

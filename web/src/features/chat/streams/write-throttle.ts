@@ -4,10 +4,12 @@
 
 export const WRITE_INTERVAL_MS = 80;
 
-// A write beside a long history can itself take tens of milliseconds; the gap
-// then grows so that storing never takes more than a tenth of the time. Only
-// the write itself is timed: the view no longer waits for it.
-const WRITE_SHARE = 10;
+// A write beside a long history can itself take tens of milliseconds, and the
+// storage then spends about half as long again telling the page about the
+// change, which cannot be timed here. The gap therefore grows to twenty times
+// the write, so that storing takes well under a tenth of the time. Only the
+// write itself is timed: the view no longer waits for it.
+const WRITE_SHARE = 20;
 
 export interface WriteThrottle {
   /** True when a throttled write is due now; moves the mark when it is. */
@@ -18,16 +20,18 @@ export interface WriteThrottle {
 
 export function createWriteThrottle(now: () => number = () => Date.now()): WriteThrottle {
   let mark = 0;
-  let interval = WRITE_INTERVAL_MS;
+  let cost = 0;
   return {
     due() {
       const t = now();
-      if (t - mark < interval) return false;
+      if (t - mark < Math.max(WRITE_INTERVAL_MS, cost * WRITE_SHARE)) return false;
       mark = t;
       return true;
     },
     wrote(costMs) {
-      interval = Math.max(WRITE_INTERVAL_MS, costMs * WRITE_SHARE);
+      // A slow write counts at once; a quick one after it only halves the
+      // estimate, so one lucky write does not bring the slow ones back close together.
+      cost = Math.max(costMs, (cost + costMs) / 2);
     },
   };
 }
