@@ -4,7 +4,8 @@
 // starts the stand-in server as it would the real one), leaves the window
 // visible and idle, and reads the CPU time of the window's web process and of
 // the program itself from /proc over the measuring window: on the welcome
-// page, the chat page (avatar idle) and the dashboard; then the same window
+// page, the chat page (avatar idle; and again while another window has the
+// focus) and the dashboard; then the same window
 // showing a blank page (the program built with a one-line page) for comparison.
 // Pages are reached by clicking at points found by laying the same page out
 // in Chromium at the window's size; this machine has no window manager, so
@@ -92,6 +93,20 @@ async function windowOf(title) {
   throw new Error(`window "${title}" did not appear`);
 }
 
+/** Runs `work` while another window has the keyboard focus, then gives it back. */
+async function whileUnfocused(windowId, work) {
+  const other = spawn('xmessage', ['-name', 'kav-idle-other', 'another window'], { stdio: 'ignore' });
+  try {
+    const otherId = await windowOf('kav-idle-other');
+    xdotool('windowfocus', '--sync', otherId);
+    await sleep(1000);
+    return await work();
+  } finally {
+    other.kill('SIGTERM');
+    xdotool('windowfocus', '--sync', windowId);
+  }
+}
+
 function clickIn(windowId, point) {
   xdotool('mousemove', '--window', windowId, String(Math.round(point.x)), String(Math.round(point.y)));
   xdotool('click', '1');
@@ -161,6 +176,8 @@ const results = [];
       clickIn(windowId, points.start);
       await sleep(3000);
       results.push(['chat page, avatar idle', await measure([web, program.child.pid])]);
+      // The user working in another window: the idle decoration holds still.
+      results.push(['chat page, window unfocused', await whileUnfocused(windowId, () => measure([web, program.child.pid]))]);
       clickIn(windowId, points.dashboard);
       await sleep(3000);
       results.push(['dashboard', await measure([web, program.child.pid])]);
