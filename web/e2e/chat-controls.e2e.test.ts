@@ -113,7 +113,7 @@ describe('chat controls against the stand-in', () => {
     await atEnd();
   });
 
-  it('draws a long conversation from its end and the earlier messages as the reader scrolls up', async () => {
+  it('draws a long conversation from its end, the earlier messages as findable text, and each in full as the reader comes near', async () => {
     const messages = Array.from({ length: 120 }, (_, i) => ({
       id: `m${i}`,
       role: i % 2 === 0 ? 'user' : 'assistant',
@@ -126,15 +126,25 @@ describe('chat controls against the stand-in', () => {
       conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } },
     };
     const page = await openChat({ 'Kavelund-conversations': JSON.stringify(document) });
-    await page.getByText('Answer 119').waitFor();
-    expect(await page.locator('[data-message-id]').count()).toBeLessThan(60);
     const area = page.getByTestId('message-area');
-    for (let i = 0; i < 100 && (await page.getByText('Question 0', { exact: true }).count()) === 0; i++) {
-      await area.evaluate((e) => e.scrollTo({ top: 0, behavior: 'instant' }));
-      await page.waitForTimeout(100);
-    }
-    await page.getByText('Question 0', { exact: true }).waitFor();
-    expect(await page.locator('[data-message-id]').count()).toBe(120);
+    const codeBlocks = (id: string) => page.locator(`[data-message-id="${id}"] .code-block-wrapper`).count();
+    await page.getByText('Answer 119').waitFor();
+    await expect.poll(() => codeBlocks('m119')).toBe(1);
+    // Every message is in the page soon, so the browser's search finds it; the first ones only as text.
+    await expect.poll(() => page.locator('[data-message-id]').count()).toBe(120);
+    expect(await page.locator('[data-message-id="m1"]').textContent()).toContain('Answer 1');
+    expect(await codeBlocks('m1')).toBe(0);
+    expect(await area.evaluate((e) => e.scrollHeight - e.scrollTop - e.clientHeight)).toBeLessThan(5);
+
+    await area.evaluate((e) => e.scrollTo({ top: 0, behavior: 'instant' }));
+    await expect.poll(() => codeBlocks('m1')).toBe(1);
+    // A reply drawn in full above the reader does not move what they look at.
+    const question = page.getByText('Question 40', { exact: true });
+    await question.evaluate((e) => e.scrollIntoView({ block: 'start', behavior: 'instant' }));
+    const held = (await question.boundingBox())?.y ?? Number.NaN;
+    await expect.poll(() => codeBlocks('m39')).toBe(1);
+    await page.waitForTimeout(300);
+    expect(Math.abs(((await question.boundingBox())?.y ?? Number.NaN) - held)).toBeLessThan(2);
   });
 
   it('a finished conversation is shown again after a reload', async () => {

@@ -40,36 +40,71 @@ export function useMarkdownModule(): MarkdownModule | null {
   return module;
 }
 
+/** Runs `work` when the page is idle (or soon, where there is no idle callback); gives the cancel. */
+function whenIdle(work: () => void): () => void {
+  if (typeof requestIdleCallback === 'function') {
+    const handle = requestIdleCallback(work, { timeout: 300 });
+    return () => cancelIdleCallback(handle);
+  }
+  const timer = setTimeout(work, 200);
+  return () => clearTimeout(timer);
+}
+
+let warmedUp = false;
+
 /**
  * Evaluates the renderer once the page is idle after its first paint, so a
- * reply that arrives later finds it ready and its text does not change shape.
+ * reply that arrives later finds it ready and its text does not change shape;
+ * then runs it once over small samples, one idle slice each, so the first
+ * conversation opened does not run cold code.
  */
 export function useMarkdownWarmUp(): void {
   useEffect(() => {
-    if (loaded) return undefined;
-    const load = () => void loadMarkdown().catch(() => undefined);
-    if (typeof requestIdleCallback === 'function') {
-      const handle = requestIdleCallback(load, { timeout: 300 });
-      return () => cancelIdleCallback(handle);
-    }
-    const timer = setTimeout(load, 200);
-    return () => clearTimeout(timer);
+    if (warmedUp) return undefined;
+    let cancelled = false;
+    let cancel = whenIdle(() => {
+      loadMarkdown().then(
+        (module) => {
+          const step = (n: number) => {
+            if (cancelled) return;
+            if (n >= module.WARM_UP_STEPS) {
+              warmedUp = true;
+              return;
+            }
+            cancel = whenIdle(() => {
+              module.warmUp(n);
+              step(n + 1);
+            });
+          };
+          step(0);
+        },
+        () => undefined,
+      );
+    });
+    return () => {
+      cancelled = true;
+      cancel();
+    };
   }, []);
 }
 
 type MarkdownProps = ComponentProps<MarkdownModule['Markdown']>;
 
-export function MessageMarkdown(props: MarkdownProps) {
-  const module = useMarkdownModule();
-  if (module) return <module.Markdown {...props} />;
-  // Paragraphs as the rendered text will have them, so the swap barely moves anything.
+/** The text as it came, in paragraphs as the rendered text will have them, so a swap barely moves anything. */
+export function PlainText({ text }: { text: string }) {
   return (
     <div className="prose">
-      {props.text.split(/\n{2,}/).map((paragraph, index) => (
+      {text.split(/\n{2,}/).map((paragraph, index) => (
         <p key={index} className="whitespace-pre-wrap">
           {paragraph}
         </p>
       ))}
     </div>
   );
+}
+
+export function MessageMarkdown(props: MarkdownProps) {
+  const module = useMarkdownModule();
+  if (module) return <module.Markdown {...props} />;
+  return <PlainText text={props.text} />;
 }

@@ -1,6 +1,6 @@
 // The open conversation: banner, messages (or a greeting), typing indicator
 // and the input at the bottom.
-import { useRef } from 'react';
+import { useDeferredValue, useRef } from 'react';
 import { PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { useAppStore } from '../../../store';
 import { DataSourceBanner } from './DataSourceBanner';
@@ -8,6 +8,7 @@ import { EmptyState } from './EmptyState';
 import { InputArea } from '../input/InputArea';
 import { useMarkdownWarmUp } from '../markdown/MessageMarkdown';
 import { MessageView } from '../messages/MessageView';
+import { PlainReply } from '../messages/PlainReply';
 import { TypingIndicator } from '../messages/TypingIndicator';
 import { ScrollRootContext } from '../shared/scroll-root';
 import { useFollowEnd } from './use-follow-end';
@@ -36,18 +37,19 @@ function PanelButton() {
 }
 
 function MessageList() {
-  const activeId = useAppStore((s) => s.activeId);
-  const messages = useAppStore((s) => s.messages);
+  // The list follows the store in the background: opening a long conversation
+  // is drawn in slices between frames instead of in one long task.
+  const activeId = useDeferredValue(useAppStore((s) => s.activeId));
+  const messages = useDeferredValue(useAppStore((s) => s.messages));
   const streaming = useAppStore((s) => s.streamState.isStreaming);
   const phase = useAppStore((s) => s.streamState.phase);
   // Only whether text has begun matters here; the list is not redrawn per piece.
   const awaitingText = useAppStore((s) => s.streamState.content === '');
   const area = useRef<HTMLDivElement>(null);
   const column = useRef<HTMLDivElement>(null);
-  const sentinel = useRef<HTMLDivElement>(null);
   const listShown = messages.length > 0 || streaming;
-  const { onScroll, isFollowing } = useFollowEnd(area, column, listShown, [activeId, listShown]);
-  const start = useMessageWindow(activeId, messages.length, area, sentinel, isFollowing);
+  const { onScroll } = useFollowEnd(area, column, listShown, [activeId, listShown]);
+  const { plainFrom, isFull } = useMessageWindow(activeId, messages, area);
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
 
@@ -58,14 +60,17 @@ function MessageList() {
           <EmptyState />
         ) : (
           <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-            <div ref={sentinel} aria-hidden="true" />
-            {messages.slice(start).map((message, i) => (
-              <MessageView
-                key={message.id}
-                message={message}
-                live={streaming && start + i === messages.length - 1 && message.role === 'assistant'}
-              />
-            ))}
+            {messages.slice(plainFrom).map((message, i) =>
+              isFull(plainFrom + i, message) ? (
+                <MessageView
+                  key={message.id}
+                  message={message}
+                  live={streaming && plainFrom + i === messages.length - 1 && message.role === 'assistant'}
+                />
+              ) : (
+                <PlainReply key={message.id} id={message.id} content={message.content} />
+              ),
+            )}
             {showTyping && (
               <div className="mb-4 self-start">
                 <TypingIndicator phase={phase} />

@@ -71,10 +71,5 @@ export function useFollowEnd(
     scrolled.current = true;
   }, []);
 
-  const isFollowing = useCallback(() => {
-    judge();
-    return follow.current;
-  }, [judge]);
-
-  return { onScroll, isFollowing };
+  return { onScroll };
 }
