@@ -28,4 +28,14 @@ describe('a growing answer', () => {
     view.rerender(<Markdown text={`${start} grows\n\nFourth`} />);
     expect(calls.texts).toEqual(['Third grows\n', 'Fourth']);
   });
+
+  it('parses only the last piece of rows of a growing long table', () => {
+    const rows = (from: number, to: number) => Array.from({ length: to - from }, (_, i) => `| ${from + i} | v |`);
+    const head = ['| n | v |', '|---|---|'];
+    const view = render(<Markdown text={[...head, ...rows(0, 70)].join('\n')} growing />);
+    calls.texts.length = 0;
+    view.rerender(<Markdown text={[...head, ...rows(0, 71)].join('\n')} growing />);
+    expect(calls.texts).toEqual([[...head, ...rows(64, 71)].join('\n')]);
+    expect(view.container.querySelectorAll('tbody tr')).toHaveLength(71);
+  });
 });

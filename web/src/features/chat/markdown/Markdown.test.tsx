@@ -1,5 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import renderMarkdown from 'react-markdown';
+import remarkGfm from 'remark-gfm';
 import { Markdown } from './Markdown';
 import { citableSources } from './citations';
 import { splitMarkdownBlocks } from './markdown-blocks';
@@ -107,6 +109,18 @@ describe('rendering', () => {
     expect(codes()[1]?.className).toMatch(/hljs language-python/);
     rerender(<Markdown text={`${open} + 1`} />);
     expect(codes()[1]?.className).toMatch(/hljs language-/);
+  });
+
+  it('draws a long table from pieces of rows as the one table it is', () => {
+    const rows = Array.from({ length: 100 }, (_, i) => `| ${i} | **${i * 7}** | \`x|y\` | [${i}](https://example.com/${i}) |`);
+    const text = ['| step | value | code | link |', '|:--|--:|:-:|---|', ...rows].join('\n');
+    const whole = render(<div className="prose">{renderMarkdown({ children: text, remarkPlugins: [remarkGfm] })}</div>);
+    const expected = whole.container.querySelector('.prose')?.innerHTML.replace(/\n/g, '');
+    cleanup();
+    const container = renderMd(text, false);
+    expect(container.querySelectorAll('table')).toHaveLength(1);
+    expect(container.querySelectorAll('tbody tr')).toHaveLength(100);
+    expect(container.querySelector('.prose')?.innerHTML.replace(/\n/g, '')).toBe(expected);
   });
 
   it('renders tables and math', () => {

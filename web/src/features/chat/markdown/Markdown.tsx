@@ -2,7 +2,7 @@
 // streamed answer grows, so only the block that changed is parsed again.
 // Rendered blocks are also kept in a small cache, so opening a conversation
 // that was shown before does not parse, highlight and typeset it again.
-import { memo, useEffect, useMemo, useState, type ComponentType, type ReactElement } from 'react';
+import { Fragment, memo, useEffect, useMemo, useState, type ComponentType, type ReactElement, type ReactNode } from 'react';
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
@@ -10,13 +10,36 @@ import type { SourcesByRef } from './citations';
 import { renderWaiting, useCodeLanguages } from './code-languages';
 import { scanMarkdownBlocks } from './markdown-blocks';
 import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
+import { tablePieces, type TablePieces } from './table-pieces';
 
 type Variant = 'answer' | 'agent';
 
-const componentsByVariant: Record<Variant, Components> = {
+// A long table is drawn from pieces (table-pieces.ts): its header from one,
+// the rows of each piece without their own table around them.
+type Part = 'whole' | 'tableHead' | 'tableRows';
+
+function Contents({ children }: { children?: ReactNode }) {
+  return <>{children}</>;
+}
+const partComponents: Record<Part, Components> = {
+  whole: {},
+  tableHead: { table: Contents },
+  tableRows: { table: Contents, thead: () => null, tbody: Contents },
+};
+
+const variantComponents: Record<Variant, Components> = {
   answer: { pre: CodeBlock as ComponentType<object> },
   agent: { pre: AgentCodeBlock as ComponentType<object> },
 };
+
+const componentsFor = Object.fromEntries(
+  (['answer', 'agent'] as const).map((variant) => [
+    variant,
+    Object.fromEntries(
+      (Object.keys(partComponents) as Part[]).map((part) => [part, { ...variantComponents[variant], ...partComponents[part] }]),
+    ),
+  ]),
+) as Record<Variant, Record<Part, Components>>;
 
 const CACHE_LIMIT = 500;
 const rendered = new Map<string, ReactElement>();
@@ -34,20 +57,32 @@ interface Drawn {
 
 const NONE_WAITING: string[] = [];
 
-function render(text: string, variant: Variant, sources: SourcesByRef | undefined, plain = false): Drawn {
+function render(
+  text: string,
+  variant: Variant,
+  sources: SourcesByRef | undefined,
+  plain = false,
+  part: Part = 'whole',
+): Drawn {
   const { drawn, waiting } = renderWaiting(() =>
     renderMarkdown({
       children: text,
       remarkPlugins,
       rehypePlugins: rehypePlugins(sources, plain),
-      components: componentsByVariant[variant],
+      components: componentsFor[variant][part],
     }),
   );
   return { element: drawn, waiting: waiting.length === 0 ? NONE_WAITING : waiting };
 }
 
-function renderCached(text: string, variant: Variant, sources: SourcesByRef | undefined, key: string): Drawn {
-  const cacheKey = `${variant}\u0000${key}\u0000${text}`;
+function renderCached(
+  text: string,
+  variant: Variant,
+  sources: SourcesByRef | undefined,
+  key: string,
+  part: Part = 'whole',
+): Drawn {
+  const cacheKey = `${variant}\u0000${part}\u0000${key}\u0000${text}`;
   const hit = rendered.get(cacheKey);
   if (hit) {
     // Most recently used last, so the oldest entry is dropped first.
@@ -55,7 +90,7 @@ function renderCached(text: string, variant: Variant, sources: SourcesByRef | un
     rendered.set(cacheKey, hit);
     return { element: hit, waiting: NONE_WAITING };
   }
-  const drawn = render(text, variant, sources);
+  const drawn = render(text, variant, sources, false, part);
   // A block still waiting for a code language is drawn again once it is known.
   if (drawn.waiting.length > 0) return drawn;
   rendered.set(cacheKey, drawn.element);
@@ -77,8 +112,33 @@ interface BlockProps {
   plain: boolean;
 }
 
-const MarkdownBlock = memo(function MarkdownBlock({ text, sources, sourcesId, variant, last, plain }: BlockProps) {
-  const { element, waiting } = last ? render(text, variant, sources, plain) : renderCached(text, variant, sources, sourcesId);
+function TableBlock({ table, sources, sourcesId, variant, last }: BlockProps & { table: TablePieces }) {
+  const head = renderCached(table.head, variant, sources, sourcesId, 'tableHead').element;
+  const rows = table.pieces.map((piece, i) =>
+    last && i === table.pieces.length - 1
+      ? render(piece, variant, sources, false, 'tableRows').element
+      : renderCached(piece, variant, sources, sourcesId, 'tableRows').element,
+  );
+  return (
+    <table>
+      {head}
+      <tbody>
+        {rows.map((row, i) => (
+          <Fragment key={i}>{row}</Fragment>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
+  const { text, sources, sourcesId, variant, last, plain } = props;
+  const table = useMemo(() => tablePieces(text), [text]);
+  const { element, waiting } = table
+    ? { element: <TableBlock {...props} table={table} />, waiting: NONE_WAITING }
+    : last
+      ? render(text, variant, sources, plain)
+      : renderCached(text, variant, sources, sourcesId);
   useCodeLanguages(waiting);
   return element;
 });
