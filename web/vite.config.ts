@@ -3,7 +3,7 @@ import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
-import { chunkFileName, chunkGroups, emptyReactChunk, orderEntryPreloads, preloadMarkdownChunk } from './build/chunks.ts';
+import { chunkFileName, chunkGroups, emptyReactChunk, orderEntryPreloads, preloadLazyChunks } from './build/chunks.ts';
 import { webManifest, navigationDenylist } from './build/pwa.ts';
 import { generatedImages } from './build/images-plugin.ts';
 
@@ -17,7 +17,7 @@ export default defineConfig({
     tailwindcss(),
     generatedImages(),
     emptyReactChunk(),
-    preloadMarkdownChunk(),
+    preloadLazyChunks(),
     VitePWA({
       strategies: 'generateSW',
       injectRegister: 'script',

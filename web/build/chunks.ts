@@ -47,20 +47,21 @@ export const chunkGroups = [
 
 // The plug-in bindings load on demand, each as a chunk named after its
 // module file ("index"), whatever folder it sits in; so does the message
-// renderer, which the entry imports on demand.
+// renderer and the dashboard's chart, which the entry imports on demand.
 const PLUGIN_BINDING = /[\\/]lib[\\/]plugins[\\/][a-z]+[\\/]index\.ts$/;
 const MESSAGE_RENDERER = /[\\/]features[\\/]chat[\\/]markdown[\\/]markdown-module\.ts$/;
+const POWER_CHART = /[\\/]features[\\/]dashboard[\\/]PowerChart\.tsx$/;
 
 export function chunkFileName(chunk: { facadeModuleId: string | null }): string {
   const id = chunk.facadeModuleId;
-  return id && (PLUGIN_BINDING.test(id) || MESSAGE_RENDERER.test(id))
+  return id && (PLUGIN_BINDING.test(id) || MESSAGE_RENDERER.test(id) || POWER_CHART.test(id))
     ? 'assets/index-[hash].js'
     : 'assets/[name]-[hash].js';
 }
 
 // The page document preloads the library chunks in a fixed order: router, then
 // markdown, then charts. Every other static dependency is fetched by the entry's
-// own imports. The markdown chunk is no static dependency: see preloadMarkdownChunk.
+// own imports. Markdown and charts are no static dependencies: see preloadLazyChunks.
 const PRELOAD_ORDER = ['router', 'markdown', 'charts'];
 
 export function orderEntryPreloads(
@@ -75,23 +76,35 @@ export function orderEntryPreloads(
 }
 
 /**
- * The entry imports the message renderer on demand, so the bundler leaves its
- * chunk out of the page document's preloads. It goes back in after the router,
- * so it is fetched and compiled with the rest while only its evaluation waits.
+ * Puts the preloads of library chunks that the entry imports only on demand
+ * back into `html`, each after the one before it in PRELOAD_ORDER, so they are
+ * fetched and compiled with the rest while only their evaluation waits.
  */
-export function preloadMarkdownChunk(): Plugin {
+export function addLazyPreloads(html: string, fileNames: ReadonlyMap<string, string>): string {
+  let out = html;
+  for (const [index, name] of PRELOAD_ORDER.entries()) {
+    const fileName = fileNames.get(name);
+    if (index === 0 || !fileName || out.includes(fileName)) continue;
+    const before = PRELOAD_ORDER[index - 1];
+    const previous = new RegExp(`<link rel="modulepreload" crossorigin href="/assets/${before}-[^"]+">`);
+    const link = `<link rel="modulepreload" crossorigin href="/${fileName}">`;
+    out = out.replace(previous, (found) => `${found}\n    ${link}`);
+  }
+  return out;
+}
+
+export function preloadLazyChunks(): Plugin {
   return {
-    name: 'kavelund-preload-markdown-chunk',
+    name: 'kavelund-preload-lazy-chunks',
     apply: 'build',
     transformIndexHtml: {
       order: 'post',
       handler(html, context) {
-        const chunk = Object.values(context.bundle ?? {}).find(
-          (output) => output.type === 'chunk' && output.name === 'markdown',
-        );
-        if (!chunk || html.includes(chunk.fileName)) return html;
-        const link = `<link rel="modulepreload" crossorigin href="/${chunk.fileName}">`;
-        return html.replace(/<link rel="modulepreload" crossorigin href="\/assets\/router-[^"]+">/, (router) => `${router}\n    ${link}`);
+        const fileNames = new Map<string, string>();
+        for (const output of Object.values(context.bundle ?? {})) {
+          if (output.type === 'chunk' && PRELOAD_ORDER.includes(output.name)) fileNames.set(output.name, output.fileName);
+        }
+        return addLazyPreloads(html, fileNames);
       },
     },
   };

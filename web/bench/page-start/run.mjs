@@ -11,7 +11,7 @@ import { readFile } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
-import { serveBuild } from '../support/serve-build.mjs';
+import { serveBuildApart } from '../support/serve-build.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const option = (name, fallback) => {
@@ -70,8 +70,8 @@ async function main() {
   const html = await readFile(path.join(dist, 'index.html'), 'utf8');
   const styleSheet = /<link rel="stylesheet"[^>]*>/.exec(html)?.[0];
   if (!styleSheet) throw new Error('dist/index.html has no style sheet: run npm run build first');
-  const server = await serveBuild(dist, 'index.html');
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const server = await serveBuildApart(dist, 'index.html');
+  const origin = `http://127.0.0.1:${server.port}`;
   const blank = `<!doctype html><html lang="en"><head><meta charset="UTF-8" />${styleSheet}</head><body><p>ORVIK</p></body></html>`;
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS });
   const app = { fcp: [], input: [] };

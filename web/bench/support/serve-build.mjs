@@ -2,6 +2,7 @@
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const TYPES = {
   '.html': 'text/html',
@@ -29,4 +30,24 @@ export async function serveBuild(outDir, startPage) {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return server;
+}
+
+/**
+ * The same server in a process of its own, so the benchmark's own work (the
+ * browser driver, request routing) does not hold back the page's downloads.
+ * Gives `{port, close}`.
+ */
+export async function serveBuildApart(outDir, startPage) {
+  const { fork } = await import('node:child_process');
+  const child = fork(fileURLToPath(import.meta.url), [outDir, startPage], { stdio: ['ignore', 'ignore', 'inherit', 'ipc'] });
+  const port = await new Promise((resolve, reject) => {
+    child.once('message', resolve);
+    child.once('exit', (code) => reject(new Error(`build server ended (${code})`)));
+  });
+  return { port, close: () => child.kill() };
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const server = await serveBuild(process.argv[2], process.argv[3]);
+  process.send?.(server.address().port);
 }

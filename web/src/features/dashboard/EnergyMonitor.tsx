@@ -1,11 +1,15 @@
 // Power and energy of the local inference engine, polled every 5 s.
+import { lazy, Suspense } from 'react';
 import { Activity, Gauge, Hash, Thermometer, Zap } from 'lucide-react';
 import { useAppStore } from '../../store';
 import { CardPlaceholder, CardTitle } from './DashboardCard';
 import { tileFigures } from './energy-figures';
-import { PowerChart } from './PowerChart';
 import { StatTile } from './StatTile';
 import { useEnergyPoll } from './use-energy-poll';
+
+// The chart library is evaluated when the first chart is drawn, not before
+// the interface's first paint; the page document still preloads its chunk.
+const PowerChart = lazy(() => import('./PowerChart').then((module) => ({ default: module.PowerChart })));
 
 export function EnergyMonitor() {
   const { energy, counts, points, error } = useEnergyPoll();
@@ -32,7 +36,11 @@ export function EnergyMonitor() {
         <StatTile icon={Gauge} label="Thermal" value={tiles.thermal} />
         <StatTile icon={Hash} label="Tokens Processed" value={tiles.tokensProcessed} />
       </div>
-      {points.length > 1 && <PowerChart points={points} />}
+      {points.length > 1 && (
+        <Suspense fallback={null}>
+          <PowerChart points={points} />
+        </Suspense>
+      )}
     </section>
   );
 }
