@@ -1,17 +1,18 @@
 // Power and energy of the local inference engine, polled every 5 s.
-import { lazy, Suspense } from 'react';
 import { Activity, Gauge, Hash, Thermometer, Zap } from 'lucide-react';
+import { lazyModule } from '../../lib/lazy-module';
 import { useAppStore } from '../../store';
 import { CardPlaceholder, CardTitle } from './DashboardCard';
 import { tileFigures } from './energy-figures';
 import { StatTile } from './StatTile';
 import { useEnergyPoll } from './use-energy-poll';
 
-// The chart library is evaluated when the first chart is drawn, not before
+// The chart library is evaluated when the energy monitor is shown, not before
 // the interface's first paint; the page document still preloads its chunk.
-const PowerChart = lazy(() => import('./PowerChart').then((module) => ({ default: module.PowerChart })));
+const chart = lazyModule('power chart', () => import('./PowerChart'));
 
 export function EnergyMonitor() {
+  const PowerChart = chart.useModule()?.PowerChart;
   const { energy, counts, points, error } = useEnergyPoll();
   const savings = useAppStore((s) => s.savings);
 
@@ -36,11 +37,7 @@ export function EnergyMonitor() {
         <StatTile icon={Gauge} label="Thermal" value={tiles.thermal} />
         <StatTile icon={Hash} label="Tokens Processed" value={tiles.tokensProcessed} />
       </div>
-      {points.length > 1 && (
-        <Suspense fallback={null}>
-          <PowerChart points={points} />
-        </Suspense>
-      )}
+      {PowerChart && points.length > 1 && <PowerChart points={points} />}
     </section>
   );
 }

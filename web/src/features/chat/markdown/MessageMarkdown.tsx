@@ -2,43 +2,15 @@
 // page document already preloads and compiles their chunk; evaluating it is
 // left until a message needs it, so the interface paints first. Until then
 // the text shows as it came, so it can be read and found in the page.
-import { useEffect, useSyncExternalStore, type ComponentProps } from 'react';
+import { useEffect, type ComponentProps } from 'react';
+import { lazyModule } from '../../../lib/lazy-module';
 
 type MarkdownModule = typeof import('./markdown-module');
 
-let loaded: MarkdownModule | null = null;
-let loading: Promise<MarkdownModule> | null = null;
-const listeners = new Set<() => void>();
-
-export function loadMarkdown(): Promise<MarkdownModule> {
-  loading ??= import('./markdown-module').then(
-    (module) => {
-      loaded = module;
-      for (const listener of listeners) listener();
-      return module;
-    },
-    (error: unknown) => {
-      // A failed load may be tried again by the next message that needs it.
-      loading = null;
-      throw error;
-    },
-  );
-  return loading;
-}
-
-function subscribe(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
-
+const markdown = lazyModule('markdown renderer', () => import('./markdown-module'));
+export const loadMarkdown = markdown.load;
 /** The markdown module once evaluated, else null; asks for it on first use. */
-export function useMarkdownModule(): MarkdownModule | null {
-  const module = useSyncExternalStore(subscribe, () => loaded);
-  useEffect(() => {
-    if (!module) loadMarkdown().catch((error: unknown) => console.error('The markdown renderer did not load', error));
-  }, [module]);
-  return module;
-}
+export const useMarkdownModule = markdown.useModule;
 
 /** Runs `work` when the page is idle (or soon, where there is no idle callback); gives the cancel. */
 function whenIdle(work: () => void): () => void {
