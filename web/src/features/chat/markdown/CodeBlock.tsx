@@ -1,6 +1,7 @@
 // Frame of a fenced code block: language label and, in answers, a copy button.
 import type { ReactNode } from 'react';
-import type { Element, ElementContent } from 'hast';
+import type { Element } from 'hast';
+import { textOf } from './hast-text';
 import { Check, Copy } from 'lucide-react';
 import { useCopied } from '../shared/use-copied';
 
@@ -21,12 +22,6 @@ export function codeLanguage(code: Element | undefined): string | undefined {
     if (match) return match[1];
   }
   return undefined;
-}
-
-function textOf(node: ElementContent): string {
-  if (node.type === 'text') return node.value;
-  if (node.type === 'element') return node.children.map(textOf).join('');
-  return '';
 }
 
 /** The block's text: all its pieces joined, one final line feed removed. */

@@ -3,6 +3,7 @@
 // that draw; a formula seen before is now copied from here, and only new ones
 // go through the math step.
 import type { Element, ElementContent, Root } from 'hast';
+import { textOf } from './hast-text';
 import rehypeKatex from 'rehype-katex';
 
 type Parent = Root | Element;
@@ -22,12 +23,6 @@ interface Pending {
 function hasClass(node: Element, name: string): boolean {
   const classes = node.properties.className;
   return Array.isArray(classes) && classes.includes(name);
-}
-
-function textOf(node: ElementContent): string {
-  if (node.type === 'text') return node.value;
-  if (node.type === 'element') return node.children.map(textOf).join('');
-  return '';
 }
 
 /** Whether the math step replaces `node`, and typesets it as display math. */

@@ -4,7 +4,8 @@
 // with that language. Answers are kept by text, so a block drawn again (a
 // finished message, a conversation opened again) is highlighted at once.
 import { useEffect, useReducer } from 'react';
-import type { Element, ElementContent, Root } from 'hast';
+import type { Element, Root } from 'hast';
+import { textOf } from './hast-text';
 import { detectLanguage } from './language-detection';
 import type { LanguageAnswer, LanguageQuery } from './language-worker';
 
@@ -79,12 +80,6 @@ function languageOf(text: string): string | null | undefined {
     guesser.postMessage(query);
   }
   return undefined;
-}
-
-function textOf(node: ElementContent): string {
-  if (node.type === 'text') return node.value;
-  if (node.type === 'element') return node.children.map(textOf).join('');
-  return '';
 }
 
 function namesLanguage(classes: unknown[]): boolean {
