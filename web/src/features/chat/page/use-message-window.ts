@@ -27,7 +27,7 @@ function estimatedHeight(text: string): number {
   return 40 + lines * LINE_PX;
 }
 
-interface Window {
+interface DrawnRange {
   key: string | null;
   /** First message in the page at all. */
   plainFrom: number;
@@ -37,7 +37,7 @@ interface Window {
   full: ReadonlySet<string>;
 }
 
-function opened(key: string | null, messages: readonly ChatMessage[], area: HTMLElement | null): Window {
+function opened(key: string | null, messages: readonly ChatMessage[], area: HTMLElement | null): DrawnRange {
   const wanted = (area?.clientHeight || (typeof window === 'undefined' ? 800 : window.innerHeight)) * FIRST_SCREENS;
   let height = 0;
   let from = messages.length;
@@ -76,7 +76,7 @@ export function useMessageWindow(
   messages: readonly ChatMessage[],
   area: RefObject<HTMLElement | null>,
 ): MessageWindow {
-  const [drawn, setDrawn] = useState<Window>(() => opened(conversation, messages, area.current));
+  const [drawn, setDrawn] = useState<DrawnRange>(() => opened(conversation, messages, area.current));
   let current = drawn;
   if (drawn.key !== conversation) {
     current = opened(conversation, messages, area.current);
