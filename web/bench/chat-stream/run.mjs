@@ -122,39 +122,18 @@ const spread = (values, digits = 0, unit = '') => {
   return [sorted[0], median(sorted), sorted.at(-1)].map((v) => `${v.toFixed(digits)}${unit}`).join(' / ');
 };
 
-async function main() {
-  await build({ configFile: path.join(here, 'vite.config.ts') });
-  const server = await serveBuild(outDir, 'bench/chat-stream/index.html');
-  const origin = `http://127.0.0.1:${server.address().port}`;
-  const browser = await chromium.launch({
-    executablePath: CHROMIUM_PATH,
-    args: CHROMIUM_FLAGS,
-  });
-  const configs = {
-    floor: { mode: 'floor' },
-    chat: { mode: 'chat' },
-    codeFloor: { mode: 'floor', variant: 'code' },
-    code: { mode: 'chat', variant: 'code' },
-    // CHAT_BENCH_STORED sets the stored document's characters.
-    stored: { mode: 'chat', stored: Number(process.env.CHAT_BENCH_STORED ?? 5_000_000) },
-  };
-  const results = Object.fromEntries(Object.keys(configs).map((k) => [k, []]));
-  try {
-    for (let run = 0; run < runs; run++) {
-      for (const [name, config] of Object.entries(configs)) {
-        if (only.length === 0 || only.includes(name)) results[name].push(await measure(browser, origin, config));
-      }
-      console.log(`run ${run + 1} of ${runs} done (load average ${os.loadavg()[0].toFixed(1)})`);
-    }
-  } finally {
-    await browser.close();
-    server.close();
-  }
+// CHAT_BENCH_BASE=<another checkout's web folder> also builds that tree's page
+// and measures both side by side, in alternating order, in every run.
+async function buildPage(webDir, out) {
+  process.env.CHAT_BENCH_OUT = out;
+  await build({ configFile: path.join(webDir, 'bench/chat-stream/vite.config.ts') });
+  return serveBuild(out, 'bench/chat-stream/index.html');
+}
+
+function report(results, label) {
   const ratio = (a, b) => results[a].map((r, i) => r.taskMs / (results[b][i]?.taskMs ?? NaN));
   const of = (name, key) => results[name].map((r) => r[key]);
-  console.log(`chat stream benchmark: ${tokens} tokens into a conversation of 500 messages, ${runs} runs`);
-  console.log(`load average (1, 5, 15 min): ${os.loadavg().map((v) => v.toFixed(1)).join(', ')}; min / median / max`);
-  const rows = [
+  return [
     ['main-thread ms, floor (plain text)', spread(of('floor', 'taskMs'))],
     ['main-thread ms, chat page', spread(of('chat', 'taskMs'))],
     ['main-thread ratio to the floor (goal <= 2x)', spread(ratio('chat', 'floor'), 2, 'x')],
@@ -173,8 +152,55 @@ async function main() {
     ['large history: main-thread ratio to the floor', spread(ratio('stored', 'floor'), 2, 'x')],
     ['large history: median gap between visible updates ms', spread(of('stored', 'gapMs'))],
     ['switch to the 500-message conversation ms', spread(results.chat.flatMap((r) => r.switchMs))],
-  ];
-  for (const [label, value] of rows) console.log(`${label.padEnd(64)}${value}`);
+    ['load average (1 min) per run', spread(results.load, 1)],
+  ].map(([name, value]) => [name, label, value]);
+}
+
+async function main() {
+  const pages = [];
+  if (process.env.CHAT_BENCH_BASE) pages.push({ label: 'before', server: await buildPage(process.env.CHAT_BENCH_BASE, `${outDir}-base`) });
+  pages.push({ label: pages.length ? 'after' : '', server: await buildPage(path.resolve(here, '../..'), outDir) });
+  const browser = await chromium.launch({
+    executablePath: CHROMIUM_PATH,
+    args: CHROMIUM_FLAGS,
+  });
+  const configs = {
+    floor: { mode: 'floor' },
+    chat: { mode: 'chat' },
+    codeFloor: { mode: 'floor', variant: 'code' },
+    code: { mode: 'chat', variant: 'code' },
+    // CHAT_BENCH_STORED sets the stored document's characters.
+    stored: { mode: 'chat', stored: Number(process.env.CHAT_BENCH_STORED ?? 5_000_000) },
+  };
+  const results = pages.map(() => ({ load: [], ...Object.fromEntries(Object.keys(configs).map((k) => [k, []])) }));
+  try {
+    for (let run = 0; run < runs; run++) {
+      for (const [name, config] of Object.entries(configs)) {
+        if (only.length > 0 && !only.includes(name)) continue;
+        // Alternate which build goes first, so neither always meets the same moment of load.
+        const order = pages.map((_, i) => i);
+        if (run % 2 === 1) order.reverse();
+        for (const i of order) {
+          const origin = `http://127.0.0.1:${pages[i].server.address().port}`;
+          results[i][name].push(await measure(browser, origin, config));
+        }
+      }
+      for (const r of results) r.load.push(os.loadavg()[0]);
+      console.log(`run ${run + 1} of ${runs} done (load average ${os.loadavg()[0].toFixed(1)})`);
+    }
+  } finally {
+    await browser.close();
+    for (const page of pages) page.server.close();
+  }
+  console.log(`chat stream benchmark: ${tokens} tokens into a conversation of 500 messages, ${runs} runs`);
+  console.log(`load average (1, 5, 15 min): ${os.loadavg().map((v) => v.toFixed(1)).join(', ')}; min / median / max`);
+  const tables = pages.map((page, i) => report(results[i], page.label));
+  for (let row = 0; row < tables[0].length; row++) {
+    for (const table of tables) {
+      const [name, label, value] = table[row];
+      console.log(`${(label ? `${name} [${label}]` : name).padEnd(75)}${value}`);
+    }
+  }
 }
 
 main().catch((error) => {

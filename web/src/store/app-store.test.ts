@@ -93,6 +93,19 @@ describe('conversation actions', () => {
     expect(store.getState().conversations[0]?.title).toBe(title);
   });
 
+  it('addMessages stores several messages in one write, titled by the first user text', () => {
+    const store = createAppStore();
+    const id = store.getState().createConversation('m');
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    expect(store.getState().addMessages(id, [user('u', 'the question'), assistant('a')])).toBe(true);
+    expect(setItem).toHaveBeenCalledTimes(1);
+    setItem.mockRestore();
+    expect(stored().conversations[id]?.messages.map((m) => m.id)).toEqual(['u', 'a']);
+    expect(stored().conversations[id]?.title).toBe('the question');
+    expect(store.getState().messages.map((m) => m.id)).toEqual(['u', 'a']);
+    expect(store.getState().addMessages('missing', [user('x', 'y')])).toBe(false);
+  });
+
   it('createConversation takes the argument, else the selected model, else "default"', () => {
     const store = createAppStore();
     const a = store.getState().createConversation('given');
@@ -180,6 +193,7 @@ describe('storage that refuses writes', () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined);
 
     expect(() => store.getState().addMessage(id, user('u', 'hello'))).not.toThrow();
+    expect(store.getState().addMessages(id, [user('u', 'hello'), assistant('a')])).toBe(false);
     expect(store.getState().createConversation('m')).toBe('');
     store.getState().updateSettings({ theme: 'dark' });
     store.getState().setOptIn(true, 'n', 'e');

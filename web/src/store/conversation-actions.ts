@@ -37,6 +37,7 @@ type ConversationActions = Pick<
   | 'selectConversation'
   | 'deleteConversation'
   | 'addMessage'
+  | 'addMessages'
   | 'updateLastAssistant'
   | 'updateMessage'
   | 'importOverlayConversation'
@@ -69,6 +70,21 @@ export function conversationActions(set: SetState<AppState>, get: () => AppState
     });
     return changed;
   };
+
+  // Several messages in one write: a send stores its question and the reply's
+  // slot together, so a long history is serialised and written once for both.
+  const addMessages = (conversationId: string, added: ChatMessage[]): boolean =>
+    replaceConversation(
+      conversationId,
+      (conversation) => {
+        let title = conversation.title;
+        for (const message of added) {
+          if (message.role === 'user' && title === NEW_CHAT_TITLE) title = titleFromText(message.content);
+        }
+        return { ...conversation, title, updatedAt: Date.now(), messages: [...conversation.messages, ...added] };
+      },
+      true,
+    );
 
   return {
     loadConversations() {
@@ -120,20 +136,10 @@ export function conversationActions(set: SetState<AppState>, get: () => AppState
     },
 
     addMessage(conversationId, message) {
-      return replaceConversation(
-        conversationId,
-        (conversation) => ({
-          ...conversation,
-          title:
-            message.role === 'user' && conversation.title === NEW_CHAT_TITLE
-              ? titleFromText(message.content)
-              : conversation.title,
-          updatedAt: Date.now(),
-          messages: [...conversation.messages, message],
-        }),
-        true,
-      );
+      return addMessages(conversationId, [message]);
     },
+
+    addMessages,
 
     updateLastAssistant(conversationId, content, toolCalls, usage, telemetry, audio, researchTraces, researchSources) {
       replaceConversation(

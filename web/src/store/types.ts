@@ -169,6 +169,8 @@ export interface AppActions {
   deleteConversation(id: string): void;
   /** Answers whether the message was stored (false: storage refused it, or no such conversation). */
   addMessage(conversationId: string, message: ChatMessage): boolean;
+  /** `addMessage` for several messages at once, in one write: all are stored or none. */
+  addMessages(conversationId: string, messages: ChatMessage[]): boolean;
   updateLastAssistant(
     conversationId: string,
     content: string,

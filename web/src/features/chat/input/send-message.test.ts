@@ -96,6 +96,32 @@ describe('chat mode', () => {
     expect(useAppStore.getState().savings?.total_calls).toBe(9);
   });
 
+  it('stores the question with the reply slot, and the end of a completed stream, in one write each', async () => {
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    const documentWrites = () => setItem.mock.calls.filter(([key]) => key === 'Kavelund-conversations');
+    const id = useAppStore.getState().createConversation('m');
+    setItem.mockClear();
+    const feed = server.stream('POST', '/v1/chat/completions');
+    const running = sendMessage('question', false);
+    const f = await feed;
+    expect(documentWrites()).toHaveLength(1);
+    expect(readConversation(id)?.messages.map((m) => [m.role, m.content])).toEqual([
+      ['user', 'question'],
+      ['assistant', ''],
+    ]);
+    // The streamed text is stored in a task of its own, with the newest text by then.
+    f.push(chunk('ans'));
+    f.push(chunk('wer') + data({ usage: { prompt_tokens: 1, completion_tokens: 1, total_tokens: 2 } }));
+    await vi.waitFor(() => expect(documentWrites()).toHaveLength(2));
+    expect(readConversation(id)?.messages[1]?.content).toBe('answer');
+    f.end();
+    await running;
+    // The text, the usage and the telemetry arrive together in the last write.
+    expect(documentWrites()).toHaveLength(3);
+    const last = JSON.parse(String(documentWrites()[2]?.[1])) as { conversations: Record<string, { messages: ChatMessage[] }> };
+    expect(last.conversations[id]?.messages[1]).toMatchObject({ content: 'answer', usage: { total_tokens: 2 }, telemetry: { engine: 'ollama' } });
+  });
+
   it('sends the whole conversation ending with the empty placeholder, and keys only when stored', async () => {
     const feed = server.stream('POST', '/v1/chat/completions');
     const first = sendMessage('one', false);

@@ -8,6 +8,7 @@ import { chatTelemetry, runChatPath, type ChatOutcome } from '../streams/send-ch
 import { runCoordinatorPath } from '../streams/send-coordinator';
 import { runResearchPath, type ResearchOutcome } from '../streams/send-research';
 import { SendSession, type SendMode } from '../streams/send-session';
+import type { ReplyPatch } from '../streams/reply-writer';
 import { coordinatorContext, failedReply, finalReply } from '../streams/send-texts';
 import { sortedSources } from '../streams/research-state';
 import { streamTelemetry } from '../streams/reply-telemetry';
@@ -46,18 +47,17 @@ export function sendMessage(rawText: string, coordinator: boolean): Promise<void
   // the store has already told the user why.
   if (conversationId === '') return null;
   const context = coordinatorContext(useAppStore.getState().messages);
-  const store = useAppStore.getState();
   const question = { id: generateId(), role: 'user' as const, content: text, timestamp: Date.now() };
-  if (!store.addMessage(conversationId, question)) return null;
   const replyId = generateId();
-  const placeholder = store.addMessage(conversationId, {
+  const placeholder = {
     id: replyId,
-    role: 'assistant',
+    role: 'assistant' as const,
     content: '',
     timestamp: Date.now(),
     ...(mode === 'chat' ? {} : { isResearch: mode === 'research' }),
-  });
-  if (!placeholder) return null;
+  };
+  // One write for both: each whole-document write costs as much as the history is long.
+  if (!useAppStore.getState().addMessages(conversationId, [question, placeholder])) return null;
   const send = new SendSession(mode, conversationId, replyId, text, state.selectedModel);
   return run(send, context);
 }
@@ -65,13 +65,14 @@ export function sendMessage(rawText: string, coordinator: boolean): Promise<void
 async function run(send: SendSession, context: string): Promise<void> {
   const chat: ChatOutcome = { toolCalls: [] };
   const research: ResearchOutcome = { traces: [], sources: new Map() };
+  let completion: ReplyMembers = {};
   try {
     if (send.mode === 'coordinator') {
       await runCoordinatorPath(send, context);
     } else {
       if (send.mode === 'chat') await runChatPath(send, chat);
       else await runResearchPath(send, research);
-      await complete(send, chat, research);
+      completion = await complete(send, chat, research);
     }
   } catch (error) {
     const ending = failedReply(send.reply, error);
@@ -79,11 +80,14 @@ async function run(send: SendSession, context: string): Promise<void> {
     if (ending.logMessage) send.log('error', ending.logMessage);
     useAppStore.getState().setLiveEnergy(null);
   } finally {
-    ending(send);
+    ending(send, completion);
   }
 }
 
-async function complete(send: SendSession, chat: ChatOutcome, research: ResearchOutcome): Promise<void> {
+type ReplyMembers = Omit<ReplyPatch, 'content'>;
+
+/** What a completed stream stores with the reply's text; written by the ending, in the same write. */
+async function complete(send: SendSession, chat: ChatOutcome, research: ResearchOutcome): Promise<ReplyMembers> {
   const telemetry =
     send.mode === 'chat'
       ? chatTelemetry(send, chat)
@@ -95,27 +99,30 @@ async function complete(send: SendSession, chat: ChatOutcome, research: Research
         );
   const audio = await checkDigestAudio();
   const usage = send.mode === 'chat' ? chat.usage : research.usage;
-  send.write({
-    content: send.reply,
+  if (send.mode === 'chat') {
+    getSavings()
+      .then((savings) => useAppStore.getState().setSavings(savings))
+      .catch(() => undefined);
+  }
+  return {
     ...(chat.toolCalls.length > 0 ? { toolCalls: chat.toolCalls } : {}),
     ...(usage ? { usage } : {}),
     telemetry,
     ...(audio ? { audio } : {}),
     ...(research.traces.length > 0 ? { researchTraces: research.traces } : {}),
     ...(research.sources.size > 0 ? { researchSources: sortedSources(research.sources) } : {}),
-  });
-  if (send.mode === 'chat') {
-    getSavings()
-      .then((savings) => useAppStore.getState().setSavings(savings))
-      .catch(() => undefined);
-  }
+  };
 }
 
-/** Runs whatever happened before: the reply gets its final text and the input is freed. */
-function ending(send: SendSession): void {
+/**
+ * Runs whatever happened before: the reply gets its final text, with what a
+ * completed stream adds, in one write (a stop or an error adds nothing), and
+ * the input is freed.
+ */
+function ending(send: SendSession, completion: ReplyMembers): void {
   send.reply = finalReply(send.reply);
   try {
-    send.writeFinal({ content: send.reply });
+    send.writeFinal({ ...completion, content: send.reply });
   } finally {
     send.finish();
     send.log('info', `Response: ${send.reply.length} chars`);

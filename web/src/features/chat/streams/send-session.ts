@@ -22,6 +22,9 @@ export class SendSession {
   reply = '';
   private timer: ReturnType<typeof setInterval> | undefined;
   private frame: (() => void) | undefined;
+  /** The newest text's patch while a throttled write waits for its own task. */
+  private pendingWrite: ReplyPatch | undefined;
+  private writeTask: ReturnType<typeof setTimeout> | undefined;
 
   constructor(
     readonly mode: SendMode,
@@ -50,14 +53,18 @@ export class SendSession {
     if (this.active) useAppStore.getState().setStreamState(patch);
   }
 
+  /** Stores at once; a throttled write still waiting is dropped, as this one is newer. */
   write(patch: ReplyPatch): boolean {
+    this.dropPendingWrite();
     return writeReply(this.conversationId, this.replyId, patch);
   }
 
   /**
    * A new piece of streamed text: shown at the next frame from memory, however
-   * many pieces arrive before it, and stored only when the write cadence
-   * allows (`patch` gives what is stored with it).
+   * many pieces arrive before it, and stored when the write cadence allows
+   * (`patch` gives what is stored with it). The write runs as a task of its
+   * own, so its cost does not add to the task that read the piece or to one
+   * that draws; it stores the newest text by then.
    */
   show(patch: ReplyPatch): void {
     const draw = () => {
@@ -74,10 +81,25 @@ export class SendSession {
         draw();
       };
     }
+    if (this.pendingWrite !== undefined) {
+      this.pendingWrite = patch;
+      return;
+    }
     if (!this.throttle.due()) return;
-    const started = performance.now();
-    this.write(patch);
-    this.throttle.wrote(performance.now() - started);
+    this.pendingWrite = patch;
+    this.writeTask = setTimeout(() => {
+      const pending = this.pendingWrite;
+      this.pendingWrite = this.writeTask = undefined;
+      if (pending === undefined) return;
+      const started = performance.now();
+      writeReply(this.conversationId, this.replyId, pending);
+      this.throttle.wrote(performance.now() - started);
+    }, 0);
+  }
+
+  private dropPendingWrite(): void {
+    if (this.writeTask !== undefined) clearTimeout(this.writeTask);
+    this.pendingWrite = this.writeTask = undefined;
   }
 
   /**
