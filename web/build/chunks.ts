@@ -46,15 +46,17 @@ export const chunkGroups = [
 ];
 
 // The plug-in bindings load on demand, each as a chunk named after its
-// module file ("index"), whatever folder it sits in; so does the message
-// renderer and the dashboard's chart, which the entry imports on demand.
+// module file ("index"), whatever folder it sits in; so do the message
+// renderer, the dashboard's chart and the screens besides the chat, which the
+// entry imports on demand.
 const PLUGIN_BINDING = /[\\/]lib[\\/]plugins[\\/][a-z]+[\\/]index\.ts$/;
 const MESSAGE_RENDERER = /[\\/]features[\\/]chat[\\/]markdown[\\/]markdown-module\.ts$/;
 const POWER_CHART = /[\\/]features[\\/]dashboard[\\/]PowerChart\.tsx$/;
+const SCREENS = /[\\/]features[\\/]frame[\\/]app[\\/]screens\.ts$/;
 
 export function chunkFileName(chunk: { facadeModuleId: string | null }): string {
   const id = chunk.facadeModuleId;
-  return id && (PLUGIN_BINDING.test(id) || MESSAGE_RENDERER.test(id) || POWER_CHART.test(id))
+  return id && [PLUGIN_BINDING, MESSAGE_RENDERER, POWER_CHART, SCREENS].some((file) => file.test(id))
     ? 'assets/index-[hash].js'
     : 'assets/[name]-[hash].js';
 }

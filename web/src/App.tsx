@@ -1,10 +1,18 @@
 import { useCallback, useState } from 'react';
 import { Route, Routes } from 'react-router';
-import { AgentsPage } from './features/agents/AgentsPage';
 import { ChatRoute } from './features/chat/page/ChatRoute';
-import { DashboardPage } from './features/dashboard/DashboardPage';
-import { DataSourcesPage } from './features/data-sources/DataSourcesPage';
 import { AppLayout } from './features/frame/app/AppLayout';
+import {
+  AgentsPage,
+  DashboardPage,
+  DataSourcesPage,
+  GetStartedPage,
+  LogsPage,
+  ModelPalette,
+  OptInModal,
+  SettingsPage,
+  usePreloadScreens,
+} from './features/frame/app/lazy-screens';
 import { ToastHost } from './features/frame/app/ToastHost';
 import { useModelList } from './features/frame/backend/use-model-list';
 import { useOverlayImport } from './features/frame/backend/use-overlay-import';
@@ -13,13 +21,8 @@ import { HealthReportContext, useServerDataReload } from './features/frame/backe
 import { useServerInfo } from './features/frame/backend/use-server-info';
 import { useShortcuts } from './features/frame/app/use-shortcuts';
 import { useThemeClass } from './features/frame/app/use-theme-class';
-import { LogsPage } from './features/logs/LogsPage';
-import { OptInModal } from './features/optin/OptInModal';
 import { useOptInPrompt } from './features/optin/use-opt-in-prompt';
-import { ModelPalette } from './features/palette/ModelPalette';
-import { SettingsPage } from './features/settings/SettingsPage';
 import { UpdateBanner } from './features/update/UpdateBanner';
-import { GetStartedPage } from './features/welcome/GetStartedPage';
 import { useAppOpenedEvent, useModelChangeTracking } from './lib/analytics';
 import { STORAGE_KEYS, readKey, useAppStore, writeKey } from './store';
 
@@ -40,6 +43,7 @@ export function App() {
   useModelChangeTracking();
   useAppOpenedEvent();
   useShortcuts();
+  usePreloadScreens();
 
   const dismissStartupPage = useCallback(() => {
     setStartupPageSeen(true);

@@ -1,10 +1,13 @@
 // Page start-up in Chromium against a blank page with the same style sheet.
 // Prints figures; asserts nothing. Needs `npm run build` first (serves dist/).
-//   node bench/page-start/run.mjs [--runs 7] [--dist other/build/folder]
-// Each run loads both pages in fresh browser contexts (empty cache), one after
-// the other, so their ratio is taken under the same machine load. Figures:
+//   node bench/page-start/run.mjs [--runs 7] [--dist build/folder [--dist another/one]]
+// Each run loads every build and the blank page in fresh browser contexts
+// (empty cache), one after the other, so their ratios are taken under the same
+// machine load; two builds are compared side by side. Figures:
 //  - first contentful paint of the interface and of the blank page;
-//  - "input ready": the chat input on screen and enabled.
+//  - "input ready": the first frame with the chat input on screen and enabled,
+//    seen from inside the page and reported on the console (a driver's poll
+//    would wait for the load event and run its own script in the page).
 import os from 'node:os';
 import path from 'node:path';
 import { readFile } from 'node:fs/promises';
@@ -18,8 +21,9 @@ const option = (name, fallback) => {
   const at = process.argv.indexOf(name);
   return at > 0 ? process.argv[at + 1] : fallback;
 };
-const dist = path.resolve(option('--dist', path.join(here, '../../dist')));
 const runs = Number(option('--runs', 7));
+const given = process.argv.flatMap((arg, i) => (arg === '--dist' && process.argv[i + 1] ? [process.argv[i + 1]] : []));
+const dists = (given.length > 0 ? given : [path.join(here, '../../dist')]).map((dist) => path.resolve(dist));
 
 const firstPaint = () =>
   new Promise((resolve) => {
@@ -34,23 +38,23 @@ const firstPaint = () =>
 async function load(browser, url, { waitForInput }) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, serviceWorkers: 'block' });
   // The chat page, not the one-time welcome page, is what opens on later starts.
-  await context.addInitScript(() => localStorage.setItem('Kavelund-startup-page-seen', '1'));
+  await context.addInitScript(() => {
+    localStorage.setItem('Kavelund-startup-page-seen', '1');
+    const frame = () => {
+      const input = document.querySelector('textarea');
+      if (input && !input.disabled) console.log(`input ready ${performance.now()}`);
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
   const page = await context.newPage();
   // No server behind the page: its requests fail at once rather than wait.
   await page.route(/\/(api|v1)\//, (route) => route.fulfill({ status: 503, body: '' }));
-  await page.goto(url);
-  let inputReady;
-  if (waitForInput) {
-    const handle = await page.waitForFunction(
-      () => {
-        const input = document.querySelector('textarea');
-        return input && !input.disabled ? performance.now() : 0;
-      },
-      undefined,
-      { polling: 'raf', timeout: 60_000 },
-    );
-    inputReady = await handle.jsonValue();
-  }
+  const ready = waitForInput
+    ? page.waitForEvent('console', { predicate: (message) => message.text().startsWith('input ready '), timeout: 60_000 })
+    : null;
+  await page.goto(url, { waitUntil: waitForInput ? 'commit' : 'load' });
+  const inputReady = ready ? Number((await ready).text().slice('input ready '.length)) : undefined;
   const fcp = await page.evaluate(firstPaint);
   await context.close();
   return { fcp, inputReady };
@@ -67,33 +71,39 @@ const row = (name, values, unit = 'ms') => {
 };
 
 async function main() {
-  const html = await readFile(path.join(dist, 'index.html'), 'utf8');
-  const styleSheet = /<link rel="stylesheet"[^>]*>/.exec(html)?.[0];
-  if (!styleSheet) throw new Error('dist/index.html has no style sheet: run npm run build first');
-  const server = await serveBuildApart(dist, 'index.html');
-  const origin = `http://127.0.0.1:${server.port}`;
-  const blank = `<!doctype html><html lang="en"><head><meta charset="UTF-8" />${styleSheet}</head><body><p>ORVIK</p></body></html>`;
+  const builds = [];
+  for (const dist of dists) {
+    const html = await readFile(path.join(dist, 'index.html'), 'utf8');
+    const styleSheet = /<link rel="stylesheet"[^>]*>/.exec(html)?.[0];
+    if (!styleSheet) throw new Error(`${dist}/index.html has no style sheet: run npm run build first`);
+    const server = await serveBuildApart(dist, 'index.html');
+    const blank = `<!doctype html><html lang="en"><head><meta charset="UTF-8" />${styleSheet}</head><body><p>ORVIK</p></body></html>`;
+    builds.push({ dist, server, origin: `http://127.0.0.1:${server.port}`, blank, fcp: [], input: [], bare: [] });
+  }
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS });
-  const app = { fcp: [], input: [] };
-  const bare = [];
   try {
     for (let i = 0; i < runs; i++) {
-      const page = await load(browser, `${origin}/`, { waitForInput: true });
-      app.fcp.push(page.fcp);
-      app.input.push(page.inputReady);
-      bare.push((await loadBlank(browser, origin, blank)).fcp);
+      for (const build of builds) {
+        const page = await load(browser, `${build.origin}/`, { waitForInput: true });
+        build.fcp.push(page.fcp);
+        build.input.push(page.inputReady);
+        build.bare.push((await loadBlank(browser, build.origin, build.blank)).fcp);
+      }
     }
   } finally {
     await browser.close();
-    server.close();
+    for (const build of builds) build.server.close();
   }
   console.log(`page start-up in Chromium, ${runs} runs, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
-  console.log(`${''.padEnd(34)}${'min'.padStart(8)}${'median'.padStart(8)}${'max'.padStart(8)}`);
-  row('blank page, first contentful paint', bare);
-  row('interface, first contentful paint', app.fcp);
-  row('interface, chat input ready', app.input);
-  row('ratio first paint (goal <= 3x)', app.fcp.map((v, i) => v / bare[i]), 'x');
-  row('ratio input ready (goal <= 5x)', app.input.map((v, i) => v / bare[i]), 'x');
+  for (const { dist, fcp, input, bare } of builds) {
+    console.log(`\n${dist}`);
+    console.log(`${''.padEnd(34)}${'min'.padStart(8)}${'median'.padStart(8)}${'max'.padStart(8)}`);
+    row('blank page, first contentful paint', bare);
+    row('interface, first contentful paint', fcp);
+    row('interface, chat input ready', input);
+    row('ratio first paint (goal <= 3x)', fcp.map((v, i) => v / bare[i]), 'x');
+    row('ratio input ready (goal <= 5x)', input.map((v, i) => v / bare[i]), 'x');
+  }
 }
 
 async function loadBlank(browser, origin, blank) {

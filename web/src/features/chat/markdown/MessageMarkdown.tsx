@@ -4,6 +4,7 @@
 // the text shows as it came, so it can be read and found in the page.
 import { useEffect, type ComponentProps } from 'react';
 import { lazyModule } from '../../../lib/lazy-module';
+import { whenIdle } from '../../../lib/when-idle';
 
 type MarkdownModule = typeof import('./markdown-module');
 
@@ -11,16 +12,6 @@ const markdown = lazyModule('markdown renderer', () => import('./markdown-module
 export const loadMarkdown = markdown.load;
 /** The markdown module once evaluated, else null; asks for it on first use. */
 export const useMarkdownModule = markdown.useModule;
-
-/** Runs `work` when the page is idle (or soon, where there is no idle callback); gives the cancel. */
-function whenIdle(work: () => void): () => void {
-  if (typeof requestIdleCallback === 'function') {
-    const handle = requestIdleCallback(work, { timeout: 300 });
-    return () => cancelIdleCallback(handle);
-  }
-  const timer = setTimeout(work, 200);
-  return () => clearTimeout(timer);
-}
 
 let warmedUp = false;
 

@@ -1,4 +1,5 @@
 import { useLocation, useNavigate } from 'react-router';
+import { preloadScreens } from '../app/lazy-screens';
 import { navItems } from './nav-items';
 
 /** The seven destinations; the one whose path equals the current path is marked. */
@@ -6,7 +7,13 @@ export function SidebarNav() {
   const { pathname } = useLocation();
   const navigate = useNavigate();
   return (
-    <nav className="flex flex-col gap-0.5 border-t px-2 py-2" style={{ borderColor: 'var(--color-border)' }}>
+    // Reaching the navigation loads the other screens, so the one chosen draws at once.
+    <nav
+      className="flex flex-col gap-0.5 border-t px-2 py-2"
+      style={{ borderColor: 'var(--color-border)' }}
+      onPointerEnter={() => void preloadScreens()}
+      onFocus={() => void preloadScreens()}
+    >
       {navItems.map(({ label, path, icon: Icon }) => {
         const active = pathname === path;
         return (
