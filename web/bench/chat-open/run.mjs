@@ -1,5 +1,7 @@
 // Opening a 500-message conversation in Chromium. Prints figures; asserts nothing.
-//   node bench/chat-open/run.mjs [--runs 5]
+//   node bench/chat-open/run.mjs [--runs 5] [--against other/web/folder]
+// With --against, the same page built from another checkout's sources runs
+// too, alternating with this one run by run, so both face the same load.
 // Uses the chat streaming benchmark's page (the real chat page, seeded with a
 // long conversation) and measures, from the switch until the last message is
 // painted:
@@ -16,10 +18,13 @@ import { CHROMIUM_FLAGS, CHROMIUM_PATH } from '../../e2e/support/chromium.mjs';
 import { serveBuild } from '../support/serve-build.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-process.env.CHAT_BENCH_OUT ??= '/tmp/kavelund-chat-open-bench';
-const outDir = process.env.CHAT_BENCH_OUT;
-const runsArg = process.argv.indexOf('--runs');
-const runs = runsArg > 0 ? Number(process.argv[runsArg + 1]) : 5;
+const outDir = process.env.CHAT_BENCH_OUT ?? '/tmp/kavelund-chat-open-bench';
+const option = (name) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : undefined;
+};
+const runs = Number(option('--runs') ?? 5);
+const against = option('--against');
 const WARM_PER_RUN = 5;
 
 /** Opens the conversation and returns the time to its painted end and the long tasks of the next second. */
@@ -59,36 +64,46 @@ const stats = (values) => {
   return [sorted[0], sorted[Math.floor(sorted.length / 2)], sorted.at(-1)].map((v) => v.toFixed(0).padStart(7));
 };
 
+/** Builds the benchmark page of the web folder `web` into `out` and serves it. */
+async function serveBenchPage(web, out) {
+  process.env.CHAT_BENCH_OUT = out;
+  await build({ configFile: path.join(web, 'bench/chat-stream/vite.config.ts') });
+  const server = await serveBuild(out, 'bench/chat-stream/index.html');
+  return { name: web, server, origin: `http://127.0.0.1:${server.address().port}`, cold: [], warm: [] };
+}
+
 async function main() {
-  await build({ configFile: path.join(here, '../chat-stream/vite.config.ts') });
-  const server = await serveBuild(outDir, 'bench/chat-stream/index.html');
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const pages = [await serveBenchPage(path.resolve(here, '../..'), outDir)];
+  if (against) pages.push(await serveBenchPage(path.resolve(against), `${outDir}-against`));
   const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, args: CHROMIUM_FLAGS });
-  const cold = [];
-  const warm = [];
   try {
     for (let i = 0; i < runs; i++) {
-      const result = await run(browser, origin);
-      cold.push(result.cold);
-      warm.push(...result.warm);
+      for (const page of pages) {
+        const result = await run(browser, page.origin);
+        page.cold.push(result.cold);
+        page.warm.push(...result.warm);
+      }
     }
   } finally {
     await browser.close();
-    server.close();
+    for (const page of pages) page.server.close();
   }
   console.log(
     `opening a 500-message conversation, ${runs} runs, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`,
   );
-  console.log(`${''.padEnd(20)}${'min'.padStart(7)}${'median'.padStart(7)}${'max'.padStart(7)}   long tasks from the switch on (count, longest ms)`);
-  for (const [name, samples, goal] of [
-    ['cold (after reload)', cold, 150],
-    ['warm', warm, 100],
-  ]) {
-    const tasks = samples.flatMap((s) => s.longTasks);
-    const longest = tasks.length ? Math.max(...tasks).toFixed(0) : '-';
-    console.log(
-      `${name.padEnd(20)}${stats(samples.map((s) => s.ms)).join('')} ms   ${tasks.length}, ${longest}   (goal <= ${goal} ms, no long task)`,
-    );
+  for (const { name, cold, warm } of pages) {
+    if (pages.length > 1) console.log(`\n${name}`);
+    console.log(`${''.padEnd(20)}${'min'.padStart(7)}${'median'.padStart(7)}${'max'.padStart(7)}   long tasks from the switch on (count, longest ms)`);
+    for (const [label, samples, goal] of [
+      ['cold (after reload)', cold, 150],
+      ['warm', warm, 100],
+    ]) {
+      const tasks = samples.flatMap((s) => s.longTasks);
+      const longest = tasks.length ? Math.max(...tasks).toFixed(0) : '-';
+      console.log(
+        `${label.padEnd(20)}${stats(samples.map((s) => s.ms)).join('')} ms   ${tasks.length}, ${longest}   (goal <= ${goal} ms, no long task)`,
+      );
+    }
   }
 }
 

@@ -2,9 +2,8 @@
 // page document already preloads and compiles their chunk; evaluating it is
 // left until a message needs it, so the interface paints first. Until then
 // the text shows as it came, so it can be read and found in the page.
-import { useEffect, type ComponentProps } from 'react';
+import type { ComponentProps } from 'react';
 import { lazyModule } from '../../../lib/lazy-module';
-import { whenIdle } from '../../../lib/when-idle';
 
 type MarkdownModule = typeof import('./markdown-module');
 
@@ -12,44 +11,6 @@ const markdown = lazyModule('markdown renderer', () => import('./markdown-module
 export const loadMarkdown = markdown.load;
 /** The markdown module once evaluated, else null; asks for it on first use. */
 export const useMarkdownModule = markdown.useModule;
-
-let warmedUp = false;
-
-/**
- * Evaluates the renderer once the page is idle after its first paint, so a
- * reply that arrives later finds it ready and its text does not change shape;
- * then runs it once over small samples, one idle slice each, so the first
- * conversation opened does not run cold code.
- */
-export function useMarkdownWarmUp(): void {
-  useEffect(() => {
-    if (warmedUp) return undefined;
-    let cancelled = false;
-    let cancel = whenIdle(() => {
-      loadMarkdown().then(
-        (module) => {
-          const step = (n: number) => {
-            if (cancelled) return;
-            if (n >= module.WARM_UP_STEPS) {
-              warmedUp = true;
-              return;
-            }
-            cancel = whenIdle(() => {
-              module.warmUp(n);
-              step(n + 1);
-            });
-          };
-          step(0);
-        },
-        () => undefined,
-      );
-    });
-    return () => {
-      cancelled = true;
-      cancel();
-    };
-  }, []);
-}
 
 type MarkdownProps = ComponentProps<MarkdownModule['Markdown']>;
 

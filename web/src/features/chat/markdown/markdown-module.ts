@@ -2,4 +2,4 @@
 // one module the page evaluates only when a message first needs it.
 export { defaultUrlTransform } from 'react-markdown';
 export { Markdown } from './Markdown';
-export { WARM_UP_STEPS, warmUp } from './markdown-warm-up';
+export { WARM_UP_SAMPLES } from './markdown-warm-up';

@@ -1,11 +1,7 @@
-// Small texts of every kind a message holds, run through the pipeline while
-// the page is idle: the first conversation opened afterwards then runs
-// compiled code, and the highlighter's grammars are already built, instead of
-// paying for all of that in the task that draws it.
-import renderMarkdown from 'react-markdown';
-import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
+// Small texts of every kind a message holds, drawn once while the page is
+// idle (MarkdownWarmUp.tsx).
 
-const SAMPLES = [
+export const WARM_UP_SAMPLES: readonly string[] = [
   '## Heading\n\nText with **bold**, *emphasis*, `code`, ~~struck~~ and a [link](https://example.com) [1].\n\n' +
     '1. First\n2. Second\n\n- [x] done\n- item\n\n> quoted\n\n| a | b |\n|---|---:|\n| 1 | 2 |\n\n---',
   '```ts\nexport function mean(values: number[]): number {\n  // the average\n  return values.reduce((a, b) => a + b, 0) / values.length;\n}\n```\n\n```python\ndef f(x):\n    return x * 2  # twice\n```',
@@ -14,10 +10,3 @@ const SAMPLES = [
   '```\nconst total = values.map((v) => v * 2);\n```',
 ];
 
-/** How many warm-up steps there are; each is meant for its own idle slice. */
-export const WARM_UP_STEPS = SAMPLES.length;
-
-export function warmUp(step: number): void {
-  const text = SAMPLES[step];
-  if (text !== undefined) renderMarkdown({ children: text, remarkPlugins, rehypePlugins: rehypePlugins() });
-}

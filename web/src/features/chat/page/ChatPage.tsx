@@ -6,7 +6,7 @@ import { useAppStore } from '../../../store';
 import { DataSourceBanner } from './DataSourceBanner';
 import { EmptyState } from './EmptyState';
 import { InputArea } from '../input/InputArea';
-import { useMarkdownWarmUp } from '../markdown/MessageMarkdown';
+import { MarkdownWarmUp } from '../markdown/MarkdownWarmUp';
 import { MessageView } from '../messages/MessageView';
 import { PlainReply } from '../messages/PlainReply';
 import { TypingIndicator } from '../messages/TypingIndicator';
@@ -84,9 +84,9 @@ function MessageList() {
 }
 
 export function ChatPage() {
-  useMarkdownWarmUp();
   return (
     <div className="flex h-full min-w-0 flex-1 flex-col">
+      <MarkdownWarmUp />
       <PanelButton />
       <DataSourceBanner />
       <MessageList />

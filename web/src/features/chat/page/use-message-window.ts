@@ -2,22 +2,25 @@
 // fill the view from the end are drawn in full at once; after the first paint
 // the earlier ones follow as plain text, a slice at a time (so the browser's
 // search finds them), and each is drawn in full once it comes near the
-// visible part of the area. The later work runs as transitions, which React
-// renders in short slices between frames and input. A reply drawn in full
-// above the reader changes height; the view is moved by as much, so what the
-// reader looks at stays in place.
-import { startTransition, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+// visible part of the area. The later work comes one piece per frame, as
+// transitions, which React renders in short slices between frames and input;
+// each piece is committed alone and its layout timed, so the next one is sized
+// to keep every task short (frame-budget.ts). A reply drawn in full above the
+// reader changes height; the view is moved by as much, so what the reader
+// looks at stays in place.
+import { startTransition, useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import type { ChatMessage } from '../../../store';
+import { SliceSizer, afterNextFrame, layoutTime } from './frame-budget';
 
 /** Height drawn in full from the end at once, in heights of the area. */
 const FIRST_SCREENS = 1.2;
 const USER_MESSAGE_PX = 60;
 const LINE_PX = 22;
 const CHARS_PER_LINE = 90;
-/** Earlier messages added as plain text per slice. */
-const PLAIN_PER_SLICE = 100;
+/** Earlier messages added as plain text per slice: at first, and the bounds. */
+const PLAIN_SLICE = { first: 20, min: 4, max: 200 };
 /** Plain replies drawn in full per slice, when they come this near. */
-const FULL_PER_SLICE = 3;
+const FULL_SLICE = { first: 1, min: 1, max: 3 };
 const AHEAD_PX = 1200;
 
 /** About the drawn height of a reply's text. */
@@ -66,6 +69,15 @@ function plainHeights(root: HTMLElement, ids: readonly string[]): Map<string, nu
   return heights;
 }
 
+/** Work asked of React between frames: earlier messages as plain text, or replies drawn in full. */
+type Piece =
+  | { key: string | null; kind: 'plain'; from: number; count: number }
+  | { key: string | null; kind: 'full'; ids: readonly string[] };
+
+function arrived(piece: Piece, plainFrom: number, full: ReadonlySet<string>): boolean {
+  return piece.kind === 'plain' ? plainFrom <= piece.from : piece.ids.every((id) => full.has(id));
+}
+
 export interface MessageWindow {
   plainFrom: number;
   isFull: (index: number, message: ChatMessage) => boolean;
@@ -84,6 +96,59 @@ export function useMessageWindow(
   }
   const { plainFrom, fullFrom, full } = current;
   const replaced = useRef(new Map<string, number>());
+  // Piece sizes learnt from the layouts so far; they carry over to the next conversation.
+  const plainSizer = useRef(new SliceSizer(PLAIN_SLICE.first, PLAIN_SLICE.min, PLAIN_SLICE.max));
+  const fullSizer = useRef(new SliceSizer(FULL_SLICE.first, FULL_SLICE.min, FULL_SLICE.max));
+  // Plain replies in range of the view, by distance from its middle.
+  const near = useRef(new Map<string, number>());
+  // The piece asked for and not yet in the page, and the next one's turn.
+  const asked = useRef<Piece | null>(null);
+  const turn = useRef<(() => void) | null>(null);
+  const shown = useRef({ key: conversation, plainFrom, ready: false });
+
+  // One piece at a time, each in a commit of its own so that its layout is
+  // timed alone: replies near the view first, else earlier messages.
+  const askNext = useCallback(() => {
+    const { key, plainFrom: from, ready } = shown.current;
+    if (!ready || asked.current) return;
+    const ids = [...near.current].sort((a, b) => a[1] - b[1]).slice(0, fullSizer.current.next).map(([id]) => id);
+    if (ids.length > 0) {
+      for (const id of ids) near.current.delete(id);
+      const root = area.current;
+      if (root && !engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
+      asked.current = { key, kind: 'full', ids };
+      startTransition(() => setDrawn((d) => (d.key === key ? { ...d, full: new Set([...d.full, ...ids]) } : d)));
+    } else if (from > 0) {
+      const count = Math.min(plainSizer.current.next, from);
+      asked.current = { key, kind: 'plain', from: from - count, count };
+      startTransition(() => setDrawn((d) => (d.key === key ? { ...d, plainFrom: Math.max(0, d.plainFrom - count) } : d)));
+    }
+  }, [area]);
+
+  /** Asks for the next piece after the coming frame, so each piece is painted before the next. */
+  const askAfterFrame = useCallback(() => {
+    if (turn.current || asked.current) return;
+    turn.current = afterNextFrame(() => {
+      turn.current = null;
+      askNext();
+    });
+  }, [askNext]);
+
+  useEffect(() => () => turn.current?.(), []);
+
+  // After each commit: the piece it brought is timed, and the next one asked for.
+  useLayoutEffect(() => {
+    shown.current = { key: conversation, plainFrom, ready: drawn.key === conversation };
+    const piece = asked.current;
+    const root = area.current;
+    if (piece && piece.key !== conversation) asked.current = null;
+    else if (piece && root && arrived(piece, plainFrom, full)) {
+      const count = piece.kind === 'plain' ? piece.count : piece.ids.length;
+      (piece.kind === 'plain' ? plainSizer : fullSizer).current.learn(count, layoutTime(root));
+      asked.current = null;
+    }
+    askAfterFrame();
+  }, [area, conversation, drawn.key, plainFrom, full, askAfterFrame]);
 
   // Replies that start above the view grow upwards, out of it. Where the
   // engine anchors the scroll position itself (to content that stays: plain
@@ -102,33 +167,12 @@ export function useMessageWindow(
     if (Math.abs(moved) >= 0.5) root.scrollTop += moved;
   }, [full, area]);
 
-  // Earlier messages as plain text, a slice after each paint.
-  useEffect(() => {
-    if (plainFrom === 0 || drawn.key !== conversation) return undefined;
-    const timer = setTimeout(() =>
-      startTransition(() =>
-        setDrawn((d) => (d.key === conversation ? { ...d, plainFrom: Math.max(0, d.plainFrom - PLAIN_PER_SLICE) } : d)),
-      ),
-    );
-    return () => clearTimeout(timer);
-  }, [plainFrom, conversation, drawn.key]);
-
-  // Plain replies near the view are drawn in full, the nearest first.
+  // Plain replies that come in range of the view are drawn in full, the nearest first.
   useEffect(() => {
     const root = area.current;
+    const inRange = near.current;
+    inRange.clear();
     if (!root || typeof IntersectionObserver === 'undefined' || drawn.key !== conversation) return undefined;
-    // Distance of each plain reply in range from the middle of the view.
-    const near = new Map<string, number>();
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const upgrade = () => {
-      timer = undefined;
-      const ids = [...near].sort((a, b) => a[1] - b[1]).slice(0, FULL_PER_SLICE).map(([id]) => id);
-      for (const id of ids) near.delete(id);
-      if (!engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
-      startTransition(() =>
-        setDrawn((d) => (d.key === conversation ? { ...d, full: new Set([...d.full, ...ids]) } : d)),
-      );
-    };
     const observer = new IntersectionObserver(
       (entries) => {
         for (const entry of entries) {
@@ -136,19 +180,16 @@ export function useMessageWindow(
           if (id === undefined) continue;
           const box = entry.boundingClientRect;
           const middle = entry.rootBounds ? (entry.rootBounds.top + entry.rootBounds.bottom) / 2 : 0;
-          if (entry.isIntersecting) near.set(id, Math.abs((box.top + box.bottom) / 2 - middle));
-          else near.delete(id);
+          if (entry.isIntersecting) inRange.set(id, Math.abs((box.top + box.bottom) / 2 - middle));
+          else inRange.delete(id);
         }
-        if (near.size > 0) timer ??= setTimeout(upgrade);
+        if (inRange.size > 0) askAfterFrame();
       },
       { root, rootMargin: `${AHEAD_PX}px 0px ${AHEAD_PX}px 0px` },
     );
     for (const element of root.querySelectorAll('[data-plain]')) observer.observe(element);
-    return () => {
-      observer.disconnect();
-      clearTimeout(timer);
-    };
-  }, [area, conversation, drawn.key, plainFrom, full]);
+    return () => observer.disconnect();
+  }, [area, conversation, drawn.key, plainFrom, full, askAfterFrame]);
 
   return {
     plainFrom: Math.min(plainFrom, messages.length),
