@@ -103,7 +103,7 @@ describe('rendering', () => {
     // The closed fence before it is highlighted; the open one is plain text, no language guessed.
     expect(codes()[0]?.className).toContain('hljs');
     expect(codes()[1]?.className).toBe('');
-    expect(codes()[1]?.children).toHaveLength(0);
+    expect(codes()[1]?.querySelector('[class*="hljs"]')).toBeNull();
     expect(codes()[1]?.textContent).toBe('def f(x):\n    return x\n');
     rerender(<Markdown text={`${open} + 1\n\`\`\``} growing />);
     expect(codes()[1]?.className).toMatch(/hljs language-python/);

@@ -6,6 +6,7 @@ import { Fragment, memo, useEffect, useMemo, useState, type ComponentType, type 
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
+import { OpenFence, openFenceText } from './OpenFence';
 import type { SourcesByRef } from './citations';
 import { renderWaiting, useCodeLanguages } from './code-languages';
 import { scanMarkdownBlocks } from './markdown-blocks';
@@ -131,7 +132,16 @@ function TableBlock({ table, sources, sourcesId, variant, last }: BlockProps & {
   );
 }
 
+const fenceFrames = { answer: CodeBlock, agent: AgentCodeBlock };
+
 const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
+  const { text, variant, plain } = props;
+  const fence = plain ? openFenceText(text) : null;
+  if (fence) return <OpenFence fence={fence} Frame={fenceFrames[variant]} />;
+  return <ParsedBlock {...props} />;
+});
+
+function ParsedBlock(props: BlockProps) {
   const { text, sources, sourcesId, variant, last, plain } = props;
   const table = useMemo(() => tablePieces(text), [text]);
   const { element, waiting } = table
@@ -141,7 +151,7 @@ const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
       : renderCached(text, variant, sources, sourcesId);
   useCodeLanguages(waiting);
   return element;
-});
+}
 
 interface MarkdownProps {
   text: string;

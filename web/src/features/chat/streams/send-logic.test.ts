@@ -135,7 +135,7 @@ describe('write throttle', () => {
     ]);
   });
 
-  it('spaces writes out to twenty times a slow write, and back down by halves', () => {
+  it('spaces writes out to forty times a slow write, and back down by halves', () => {
     let now = 0;
     const throttle = createWriteThrottle(() => now);
     const at = (t: number) => {
@@ -144,13 +144,13 @@ describe('write throttle', () => {
     };
     expect(at(1_000)).toBe(true);
     throttle.wrote(40);
-    expect([at(1_799), at(1_800)]).toEqual([false, true]);
+    expect([at(2_599), at(2_600)]).toEqual([false, true]);
     throttle.wrote(2);
-    expect([at(2_219), at(2_220)]).toEqual([false, true]);
+    expect([at(3_439), at(3_440)]).toEqual([false, true]);
     throttle.wrote(2);
-    expect([at(2_449), at(2_450)]).toEqual([false, true]);
+    expect([at(3_899), at(3_900)]).toEqual([false, true]);
     for (let i = 0; i < 8; i++) throttle.wrote(1);
-    expect([at(2_529), at(2_530)]).toEqual([false, true]);
+    expect([at(3_979), at(3_980)]).toEqual([false, true]);
   });
 });
 

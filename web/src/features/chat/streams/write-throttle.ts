@@ -4,12 +4,14 @@
 
 export const WRITE_INTERVAL_MS = 80;
 
-// A write beside a long history can itself take tens of milliseconds, and the
-// storage then spends about half as long again telling the page about the
-// change, which cannot be timed here. The gap therefore grows to twenty times
-// the write, so that storing takes well under a tenth of the time. Only the
-// write itself is timed: the view no longer waits for it.
-const WRITE_SHARE = 20;
+// A write beside a long history can itself take tens of milliseconds (over a
+// hundred at 5 MB), and the storage then spends about half as long again
+// telling the page about the change, which cannot be timed here. The gap
+// therefore grows to forty times the write, so that storing while text
+// streams stays a small share of the main thread even with the send's first
+// and last writes, which cannot be spaced out. Only the write itself is
+// timed: the view no longer waits for it.
+const WRITE_SHARE = 40;
 
 export interface WriteThrottle {
   /** True when a throttled write is due now; moves the mark when it is. */
