@@ -4,7 +4,7 @@ import renderMarkdown from 'react-markdown';
 import remarkGfm from 'remark-gfm';
 import { Markdown } from './Markdown';
 import { citableSources } from './citations';
-import { splitMarkdownBlocks } from './markdown-blocks';
+import { scanGrownMarkdownBlocks, scanMarkdownBlocks, splitMarkdownBlocks } from './markdown-blocks';
 
 afterEach(cleanup);
 
@@ -153,6 +153,19 @@ describe('splitMarkdownBlocks', () => {
       .map((p) => render(<Markdown text={p} />).container.querySelector('.prose')?.innerHTML ?? '')
       .join('');
     expect(pieces.replace(/\n/g, '')).toBe(whole.replace(/\n/g, ''));
+  });
+
+  it('scans a growing text from its last block on as it would scan it whole', () => {
+    for (const text of corpus) {
+      for (let cut = 0; cut <= text.length; cut++) {
+        const head = text.slice(0, cut);
+        const previous = { text: head, scan: scanMarkdownBlocks(head) };
+        for (const grown of [text, text.slice(0, Math.min(text.length, cut + 3)), `${head}\n\n[late]: https://example.com`]) {
+          expect(scanGrownMarkdownBlocks(previous, grown)).toEqual(scanMarkdownBlocks(grown));
+        }
+      }
+    }
+    expect(scanGrownMarkdownBlocks({ text: 'a\n\nb', scan: scanMarkdownBlocks('a\n\nb') }, 'x')).toEqual(scanMarkdownBlocks('x'));
   });
 
   it('cuts between finished paragraphs and keeps fences whole', () => {

@@ -2,14 +2,14 @@
 // streamed answer grows, so only the block that changed is parsed again.
 // Rendered blocks are also kept in a small cache, so opening a conversation
 // that was shown before does not parse, highlight and typeset it again.
-import { Fragment, memo, useEffect, useMemo, useState, type ComponentType, type ReactElement, type ReactNode } from 'react';
+import { Fragment, memo, useEffect, useMemo, useRef, useState, type ComponentType, type ReactElement, type ReactNode } from 'react';
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { LazyBlock } from './LazyBlock';
 import { OpenFence, openFenceText } from './OpenFence';
 import type { SourcesByRef } from './citations';
 import { renderWaiting, useCodeLanguages } from './code-languages';
-import { scanMarkdownBlocks } from './markdown-blocks';
+import { scanGrownMarkdownBlocks, type MarkdownBlocks } from './markdown-blocks';
 import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
 import { tablePieces, type TablePieces } from './table-pieces';
 
@@ -169,7 +169,13 @@ const LAZY_GROUP = 16;
 const NEW_BLOCKS_PER_DRAW = 4;
 
 export function Markdown({ text, sources, variant = 'answer', growing = false }: MarkdownProps) {
-  const { blocks, openFence } = useMemo(() => scanMarkdownBlocks(text), [text]);
+  // A growing text is scanned again only from its last block on.
+  const scanned = useRef<{ text: string; scan: MarkdownBlocks } | null>(null);
+  const { blocks, openFence } = useMemo(() => {
+    const scan = scanGrownMarkdownBlocks(scanned.current, text);
+    scanned.current = { text, scan };
+    return scan;
+  }, [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));

@@ -61,3 +61,21 @@ export function scanMarkdownBlocks(text: string): MarkdownBlocks {
   blocks.push(current.join('\n'));
   return { blocks, openFence: fence !== null };
 }
+
+/**
+ * The blocks of `text` when it is `previous.text` with more appended, as a
+ * streamed answer grows: only the last two blocks and what follows them are
+ * scanned again, so a frame's work does not grow with the length of the
+ * answer. (The last block's first line may still be growing, and whether it
+ * starts a block of its own or continues the one before depends on it; the
+ * blocks before those two are final.) Any other text is scanned whole.
+ */
+export function scanGrownMarkdownBlocks(previous: { text: string; scan: MarkdownBlocks } | null, text: string): MarkdownBlocks {
+  const before = previous?.scan.blocks;
+  if (!previous || !before || before.length < 3 || !text.startsWith(previous.text)) return scanMarkdownBlocks(text);
+  const rescanned = (before[before.length - 2] ?? '').length + 1 + (before[before.length - 1] ?? '').length;
+  const tail = scanMarkdownBlocks(text.slice(previous.text.length - rescanned));
+  // A definition in the new text is visible across the whole document: it cannot be cut.
+  if (tail.blocks.length === 1 && DEFINITION.test(tail.blocks[0] ?? '')) return scanMarkdownBlocks(text);
+  return { blocks: [...before.slice(0, -2), ...tail.blocks], openFence: tail.openFence };
+}
