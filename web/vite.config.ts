@@ -4,6 +4,7 @@ import react from '@vitejs/plugin-react';
 import tailwindcss from '@tailwindcss/vite';
 import { VitePWA } from 'vite-plugin-pwa';
 import { chunkFileName, chunkGroups, emptyReactChunk, orderEntryPreloads, preloadLazyChunks } from './build/chunks.ts';
+import { foldBundlerRuntime } from './build/fold-runtime.ts';
 import { webManifest, navigationDenylist } from './build/pwa.ts';
 import { generatedImages } from './build/images-plugin.ts';
 
@@ -18,6 +19,7 @@ export default defineConfig({
     generatedImages(),
     emptyReactChunk(),
     preloadLazyChunks(),
+    foldBundlerRuntime(),
     VitePWA({
       strategies: 'generateSW',
       injectRegister: 'script',

@@ -7,10 +7,6 @@ import type { Plugin } from 'vite';
 const nodeModule = (names: string[]): RegExp =>
   new RegExp(`[\\\\/]node_modules[\\\\/](${names.join('|')})[\\\\/]`);
 
-// The bundler's own helpers go with the first chunk the entry loads, so
-// they do not form a chunk of their own.
-const bundlerRuntime = /^\0?rolldown[\\/]runtime|rolldown-runtime/;
-
 const MARKDOWN_LIBRARIES = nodeModule([
   'react-markdown', 'remark-[^\\\\/]+', 'rehype-[^\\\\/]+', 'micromark[^\\\\/]*', 'mdast-[^\\\\/]+',
   'hast-[^\\\\/]+', 'hastscript', 'unist-[^\\\\/]+', 'unified', 'vfile[^\\\\/]*', 'highlight\\.js',
@@ -21,12 +17,18 @@ const MARKDOWN_LIBRARIES = nodeModule([
   'inline-style-parser', 'estree-util-[^\\\\/]+', 'extend', 'parse5', 'entities',
 ]);
 
+// Helpers that the entry, the on-demand screens and the message renderer all
+// use: left alone they form a small chunk that the page would fetch only once
+// the entry is parsed, so they go with the preloaded router chunk (the
+// bundler's own helpers are moved there too: fold-runtime.ts).
+const SHARED_HELPERS = /[\\/]src[\\/]lib[\\/](clipboard|use-copy-feedback)\.ts$/;
+
 export const chunkGroups = [
   {
     name: 'router',
     test: (id: string) =>
-      bundlerRuntime.test(id) ||
-      nodeModule(['react', 'react-dom', 'scheduler', 'react-router', 'cookie', 'set-cookie-parser']).test(id),
+      SHARED_HELPERS.test(id) ||
+      nodeModule(['react', 'react-dom', 'scheduler', 'react-router', 'cookie', 'set-cookie-parser', 'lucide-react']).test(id),
     priority: 30,
   },
   {
