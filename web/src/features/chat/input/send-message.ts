@@ -65,7 +65,7 @@ export function sendMessage(rawText: string, coordinator: boolean): Promise<void
 async function run(send: SendSession, context: string): Promise<void> {
   const chat: ChatOutcome = { toolCalls: [] };
   const research: ResearchOutcome = { traces: [], sources: new Map() };
-  let completion: ReplyMembers = {};
+  let completion: ReplyMembers | null = null;
   try {
     if (send.mode === 'coordinator') {
       await runCoordinatorPath(send, context);
@@ -80,7 +80,13 @@ async function run(send: SendSession, context: string): Promise<void> {
     if (ending.logMessage) send.log('error', ending.logMessage);
     useAppStore.getState().setLiveEnergy(null);
   } finally {
-    ending(send, completion);
+    ending(send, completion ?? {});
+  }
+  // A completed chat refreshes the savings totals once its reply is stored.
+  if (send.mode === 'chat' && completion !== null) {
+    getSavings()
+      .then((savings) => useAppStore.getState().setSavings(savings))
+      .catch(() => undefined);
   }
 }
 
@@ -99,11 +105,6 @@ async function complete(send: SendSession, chat: ChatOutcome, research: Research
         );
   const audio = await checkDigestAudio();
   const usage = send.mode === 'chat' ? chat.usage : research.usage;
-  if (send.mode === 'chat') {
-    getSavings()
-      .then((savings) => useAppStore.getState().setSavings(savings))
-      .catch(() => undefined);
-  }
   return {
     ...(chat.toolCalls.length > 0 ? { toolCalls: chat.toolCalls } : {}),
     ...(usage ? { usage } : {}),
