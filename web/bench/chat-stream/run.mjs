@@ -16,6 +16,7 @@
 //    is about 5.2 million characters), and whether the whole reply was stored;
 //  - switching from another conversation to the long one.
 // CHAT_BENCH_ONLY=floor,chat,codeFloor,code,stored picks cases for a quick look.
+// CHAT_BENCH_BASE=<another checkout's web folder> measures its build beside this one.
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
