@@ -17,18 +17,20 @@ class FakeCSSAnimation {
   }
 }
 
+const PACE = { intervalMs: 100, longestIntervalMs: 750 };
+
 function mountClock(element: HTMLElement) {
   const pulse = new FakeCSSAnimation('pulse');
   const other = new FakeCSSAnimation('other');
   element.getAnimations = () => [pulse, other] as unknown as Animation[];
   const ref = { current: element };
-  const hook = renderHook(() => useCoarseAnimationClock(ref, ['pulse'], 100));
+  const hook = renderHook(() => useCoarseAnimationClock(ref, ['pulse'], PACE));
   return { pulse, other, unmount: hook.unmount };
 }
 
 describe('useCoarseAnimationClock', () => {
   beforeEach(() => {
-    vi.useFakeTimers();
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'requestAnimationFrame', 'cancelAnimationFrame'] });
     vi.stubGlobal('CSSAnimation', FakeCSSAnimation);
   });
   afterEach(() => {
@@ -76,5 +78,35 @@ describe('useCoarseAnimationClock', () => {
     expect(other).toMatchObject({ paused: false, currentTime: null });
     unmount();
     expect(pulse.paused).toBe(false);
+  });
+
+  it('spaces its pictures out when each one is dear to draw, and back when they are cheap', () => {
+    vi.spyOn(document, 'hasFocus').mockReturnValue(true);
+    const element = document.createElement('div');
+    document.body.append(element);
+    const { pulse, unmount } = mountClock(element);
+    let pictureCostMs = 40;
+    let pictures = 0;
+    let now = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => now);
+    // Moving the animation on costs the engine this long to draw.
+    Object.defineProperty(pulse, 'currentTime', {
+      set() {
+        pictures += 1;
+        now += pictureCostMs;
+      },
+    });
+    const picturesIn = (ms: number) => {
+      const before = pictures;
+      vi.advanceTimersByTime(ms);
+      return pictures - before;
+    };
+    picturesIn(3000); // settle
+    // 40 ms a picture: at most one per 750 ms (a twentieth of the time would be 800).
+    expect(picturesIn(7500)).toBeLessThanOrEqual(11);
+    pictureCostMs = 1;
+    picturesIn(3000);
+    expect(picturesIn(1000)).toBeGreaterThanOrEqual(9);
+    unmount();
   });
 });

@@ -1,14 +1,26 @@
 import { useEffect, type RefObject } from 'react';
+import { nextPictureGap } from './picture-gap';
+
+export interface CoarseClockPace {
+  /** The gap between pictures where drawing is cheap. */
+  intervalMs: number;
+  /** The widest gap the clock may take where drawing is dear. */
+  longestIntervalMs: number;
+}
 
 /**
  * Runs the named CSS animations inside `ref` (pseudo-elements included) on a
- * coarse clock: each is paused and moved to the current time every
- * `intervalMs`. The engine then draws one frame per tick instead of sixty a
- * second, which is what a slow drift or a gentle idle pulse needs; without a
- * graphics processor every animated frame costs a large share of a core.
+ * coarse clock: each is paused and moved to the current time once per
+ * picture. The engine then draws only those pictures instead of sixty a
+ * second, which is what a slow drift or a gentle idle pulse needs.
+ * The clock times each picture (moving the animations, then the engine's
+ * style, layout and painting of what changed) and keeps the decoration to a
+ * small share of the page's time: where the window paints in software a
+ * picture can cost tens of milliseconds, and the gap widens towards
+ * `longestIntervalMs`; with a graphics processor it stays at `intervalMs`.
  * The animations keep their keyframes, durations and timing functions from
  * the style sheet; when the clock stops (or `enabled` turns false) they run
- * on the engine's own clock again. They hold still (paused, no frames
+ * on the engine's own clock again. They hold still (paused, no pictures
  * drawn) while the page is hidden, while its window does not have the focus
  * (the user is working elsewhere: decoration need not cost their battery),
  * and while a modal overlay covers the page layer they are in (modal.css).
@@ -16,19 +28,23 @@ import { useEffect, type RefObject } from 'react';
 export function useCoarseAnimationClock(
   ref: RefObject<Element | null>,
   names: readonly string[],
-  intervalMs: number,
+  pace: CoarseClockPace,
   enabled = true,
 ): void {
+  const { intervalMs, longestIntervalMs } = pace;
   useEffect(() => {
     const root = ref.current;
     if (!enabled || !root || typeof root.getAnimations !== 'function') return undefined;
     const started = performance.now();
     const held = new Set<Animation>();
     const inPageLayer = root.closest('[data-page-layer]') !== null;
+    let gap = intervalMs;
+    let timer = 0;
+    let frame = 0;
+    let stopped = false;
     const standingStill = () =>
       document.hidden || !document.hasFocus() || (inPageLayer && document.querySelector('[data-modal-overlay]') !== null);
-    const tick = () => {
-      const still = standingStill();
+    const moveOn = (still: boolean) => {
       const elapsed = performance.now() - started;
       for (const animation of root.getAnimations({ subtree: true })) {
         if (!(animation instanceof CSSAnimation) || !names.includes(animation.animationName)) continue;
@@ -39,11 +55,28 @@ export function useCoarseAnimationClock(
         if (!still) animation.currentTime = elapsed;
       }
     };
-    tick();
-    const timer = window.setInterval(tick, intervalMs);
+    const drawPicture = () => {
+      frame = 0;
+      const pictureStarted = performance.now();
+      moveOn(false);
+      // A task queued now runs once the engine has drawn this frame.
+      window.setTimeout(() => {
+        if (stopped) return;
+        gap = nextPictureGap(gap, performance.now() - pictureStarted, { intervalMs, longestIntervalMs });
+      }, 0);
+    };
+    const tick = () => {
+      if (standingStill()) moveOn(true);
+      else if (frame === 0) frame = window.requestAnimationFrame(drawPicture);
+      timer = window.setTimeout(tick, gap);
+    };
+    moveOn(standingStill());
+    timer = window.setTimeout(tick, gap);
     return () => {
-      window.clearInterval(timer);
+      stopped = true;
+      window.clearTimeout(timer);
+      if (frame !== 0) window.cancelAnimationFrame(frame);
       for (const animation of held) animation.play();
     };
-  }, [ref, names, intervalMs, enabled]);
+  }, [ref, names, intervalMs, longestIntervalMs, enabled]);
 }

@@ -54,13 +54,16 @@ interface AvatarOrbProps {
 
 // The idle pulse is slow enough that ten pictures a second look the same as
 // sixty (under half a pixel between them), at a sixth of the drawing cost.
+// Where the window paints in software one picture of the glow costs tens of
+// milliseconds, and the clock spaces them out, at most to a quarter of the
+// 3 s pulse: then the pictures fall on its rest, half-way and peak frames.
 const IDLE_PULSE = ['pulse-strong', 'pulse-strong-light', 'pulse-strong-rest', 'pulse-strong-peak'] as const;
-const IDLE_FRAME_MS = 100;
+const IDLE_PACE = { intervalMs: 100, longestIntervalMs: 750 };
 
 export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
   const ref = useRef<HTMLDivElement>(null);
-  useCoarseAnimationClock(ref, IDLE_PULSE, IDLE_FRAME_MS, state === 'idle');
+  useCoarseAnimationClock(ref, IDLE_PULSE, IDLE_PACE, state === 'idle');
   return (
     <div
       ref={ref}
