@@ -12,4 +12,8 @@ describe('nextPictureGap', () => {
   ])('$name', ({ current, cost, gap }) => {
     expect(nextPictureGap(current, cost, pace)).toBe(gap);
   });
+
+  it('takes the share a pace gives', () => {
+    expect(nextPictureGap(1250, 30, { intervalMs: 1250, longestIntervalMs: 2500, share: 1 / 50 })).toBe(1500);
+  });
 });

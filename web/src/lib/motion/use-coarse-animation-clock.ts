@@ -6,6 +6,8 @@ export interface CoarseClockPace {
   intervalMs: number;
   /** The widest gap the clock may take where drawing is dear. */
   longestIntervalMs: number;
+  /** The share of the page's time its pictures may take (a twentieth if not given). */
+  share?: number;
 }
 
 /**
@@ -31,7 +33,7 @@ export function useCoarseAnimationClock(
   pace: CoarseClockPace,
   enabled = true,
 ): void {
-  const { intervalMs, longestIntervalMs } = pace;
+  const { intervalMs, longestIntervalMs, share } = pace;
   useEffect(() => {
     const root = ref.current;
     if (!enabled || !root || typeof root.getAnimations !== 'function') return undefined;
@@ -62,7 +64,7 @@ export function useCoarseAnimationClock(
       // A task queued now runs once the engine has drawn this frame.
       window.setTimeout(() => {
         if (stopped) return;
-        gap = nextPictureGap(gap, performance.now() - pictureStarted, { intervalMs, longestIntervalMs });
+        gap = nextPictureGap(gap, performance.now() - pictureStarted, { intervalMs, longestIntervalMs, share });
       }, 0);
     };
     const tick = () => {
@@ -78,5 +80,5 @@ export function useCoarseAnimationClock(
       if (frame !== 0) window.cancelAnimationFrame(frame);
       for (const animation of held) animation.play();
     };
-  }, [ref, names, intervalMs, longestIntervalMs, enabled]);
+  }, [ref, names, intervalMs, longestIntervalMs, share, enabled]);
 }

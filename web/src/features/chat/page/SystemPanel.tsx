@@ -127,8 +127,10 @@ export function SystemPanel() {
   const power = liveEnergy?.power_w ?? energy?.avg_power_w ?? 0;
   const joules = liveEnergy?.energy_j ?? energy?.total_energy_j ?? 0;
   return (
+    // Strict containment: its figures change every poll, and without it a
+    // change of their width lays out (and repaints) the whole row beside it.
     <aside
-      className="flex h-full w-[280px] shrink-0 flex-col overflow-y-auto border-l border-[var(--color-border)] bg-[var(--color-bg)]"
+      className="flex h-full w-[280px] shrink-0 flex-col overflow-y-auto border-l border-[var(--color-border)] bg-[var(--color-bg)] [contain:strict]"
       data-testid="system-panel"
     >
       <div className="flex items-center justify-between border-b border-[var(--color-border)] px-4 py-3">
