@@ -33,9 +33,12 @@ function timingOf(page: Page, selector: string, pseudo: '' | '::before' | '::aft
         );
       let running = animation?.playState === 'running';
       if (animation && !running) {
+        // The paced clock may wait up to 2.5 s between pictures on a busy machine.
         const before = Number(animation.currentTime);
-        await new Promise((resolve) => setTimeout(resolve, 1500));
-        running = Number(animation.currentTime) > before;
+        for (let waited = 0; waited < 4000 && !running; waited += 100) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+          running = Number(animation.currentTime) > before;
+        }
       }
       return { name, duration: style.animationDuration, timing: style.animationTimingFunction, running };
     },
