@@ -4,7 +4,13 @@ import { useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { ScrollRootContext } from '../shared/scroll-root';
 
 const AHEAD_PX = 800;
-const LINE_EM = 1.55;
+/** Height of a line of the answer's text. */
+export const LINE_EM = 1.55;
+
+/** Lines of markdown in `blocks`: the height a placeholder for them takes, in lines. */
+export function lineCount(blocks: readonly string[]): number {
+  return blocks.reduce((n, b) => n + b.split('\n').length, 0);
+}
 
 export function LazyBlock({ lines, children }: { lines: number; children: () => ReactNode }) {
   const root = useContext(ScrollRootContext);

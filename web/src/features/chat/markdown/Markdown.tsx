@@ -5,7 +5,9 @@
 import { Fragment, memo, useEffect, useMemo, useRef, useState, type ComponentType, type ReactElement, type ReactNode } from 'react';
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
-import { LazyBlock } from './LazyBlock';
+import { AnswerPart } from './AnswerPart';
+import { extendAnswerParts, firstPart, type AnswerParts } from './answer-parts';
+import { LazyBlock, lineCount } from './LazyBlock';
 import { OpenFence, openFenceText } from './OpenFence';
 import type { SourcesByRef } from './citations';
 import { renderWaiting, useCodeLanguages } from './code-languages';
@@ -171,14 +173,26 @@ const NEW_BLOCKS_PER_DRAW = 4;
 export function Markdown({ text, sources, variant = 'answer', growing = false }: MarkdownProps) {
   // A growing text is scanned again only from its last block on.
   const scanned = useRef<{ text: string; scan: MarkdownBlocks } | null>(null);
-  const { blocks, openFence } = useMemo(() => {
-    const scan = scanGrownMarkdownBlocks(scanned.current, text);
+  const { blocks, openFence, grew } = useMemo(() => {
+    const previous = scanned.current;
+    const scan = scanGrownMarkdownBlocks(previous, text);
     scanned.current = { text, scan };
-    return scan;
+    return { ...scan, grew: previous !== null && text.startsWith(previous.text) };
   }, [text]);
   const sourcesId = useMemo(() => sourcesKey(sources), [sources]);
   // Fixed when the text is first drawn: blocks that were drawn stay drawn as it grows.
   const [firstEager] = useState(() => Math.max(0, blocks.length - EAGER_BLOCKS));
+  // A text that streamed here is drawn in parts for as long as it is shown.
+  const streamed = useRef(growing);
+  if (growing) streamed.current = true;
+  const parts = useRef<AnswerParts | null>(null);
+  const partStarts = useMemo(() => {
+    if (!streamed.current) return null;
+    // A text that did not grow (an edit, a regeneration) starts its parts anew.
+    const base = grew && parts.current ? parts.current : firstPart(firstEager);
+    parts.current = extendAnswerParts(base, blocks);
+    return parts.current.starts;
+  }, [blocks, grew, firstEager]);
   // A write may bring many new blocks at once (writes of a long conversation
   // are spaced out): they are drawn a few per task, not in one long one.
   const [drawn, setDrawn] = useState(blocks.length);
@@ -189,8 +203,6 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
     return () => clearTimeout(timer);
   }, [visible, drawn]);
 
-  const lazyGroups: number[] = [];
-  for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
   const block = (i: number) => (
     <MarkdownBlock
       key={i}
@@ -202,18 +214,33 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
       plain={growing && openFence && i === blocks.length - 1}
     />
   );
+  const lazyGroups: number[] = [];
+  for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
+  // The first part stays as blocks of the text itself: it is never left out of layout.
+  const starts = (partStarts ?? [firstEager]).filter((start) => start < visible);
+  const firstEnd = starts[1] ?? visible;
   return (
     <div className="prose">
       {lazyGroups.map((start) => {
         const end = Math.min(start + LAZY_GROUP, firstEager);
-        const lines = blocks.slice(start, end).reduce((n, b) => n + b.split('\n').length, 0);
         return (
-          <LazyBlock key={`lazy-${start}`} lines={lines}>
+          <LazyBlock key={`lazy-${start}`} lines={lineCount(blocks.slice(start, end))}>
             {() => Array.from({ length: end - start }, (_, k) => block(start + k))}
           </LazyBlock>
         );
       })}
-      {blocks.slice(firstEager, Math.max(firstEager, visible)).map((_, k) => block(firstEager + k))}
+      {blocks.slice(firstEager, Math.max(firstEager, firstEnd)).map((_, k) => block(firstEager + k))}
+      {starts.slice(1).map((start, k) => (
+        <AnswerPart
+          key={`part-${start}`}
+          blocks={blocks}
+          start={start}
+          end={starts[k + 2] ?? visible}
+          settled={k < starts.length - 2}
+          drawKey={`${variant}\u0000${sourcesId}`}
+          block={block}
+        />
+      ))}
     </div>
   );
 }

@@ -1,0 +1,56 @@
+// Groups the blocks of a streamed answer into parts. A settled part (every
+// part but the first and the last) is skipped by the browser's layout and
+// paint while it is away from view, so a frame near the end of a long answer
+// costs what one near its start does.
+//
+// A settled part lays out on its own: margins do not collapse across its
+// edges. A part therefore starts only at a block whose first element has no
+// top margin (a paragraph or a list), so the gap before it is the bottom
+// margin of what precedes it, as it is without parts.
+
+/** Blocks in a part at least; a part ends at the next block that may start one. */
+export const PART_BLOCKS = 24;
+
+const LIST_OR_TEXT = /^(?:[-+*][ \t]|\d{1,9}[.)][ \t]|[\p{L}\p{N}*_"'([!])/u;
+const THEMATIC_BREAK = /^ {0,3}([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
+// A line of = or - under text makes that text a heading.
+const UNDERLINE = /^ {0,3}(?:=+|-+)[ \t]*$/m;
+
+/** The block's first element is a paragraph or a list, whose top margin is none. */
+export function startsFlush(block: string): boolean {
+  const lines = block.split('\n', 2);
+  const first = lines[0] ?? '';
+  if (!LIST_OR_TEXT.test(first) || THEMATIC_BREAK.test(first)) return false;
+  // A table's header may be the first line; a heading's underline, any.
+  if (lines.some((line) => line.includes('|'))) return false;
+  return !UNDERLINE.test(block);
+}
+
+export interface AnswerParts {
+  /** Index of each part's first block. */
+  starts: number[];
+  /** Blocks before this index were looked at as part starts. */
+  looked: number;
+}
+
+/** One part from block `first` on (blocks before it are drawn otherwise). */
+export function firstPart(first = 0): AnswerParts {
+  return { starts: [first], looked: first };
+}
+
+/**
+ * The parts once the answer has `blocks`, extending `parts` that were made
+ * for an earlier, shorter form of the same answer. Only blocks before the
+ * last two start parts: those are final while the answer grows.
+ */
+export function extendAnswerParts(parts: AnswerParts, blocks: readonly string[]): AnswerParts {
+  const final = blocks.length - 2;
+  let { looked } = parts;
+  let starts = parts.starts;
+  for (let i = Math.max(looked, (starts.at(-1) ?? 0) + PART_BLOCKS); i < final; i++) {
+    looked = i + 1;
+    if ((starts.at(-1) ?? 0) + PART_BLOCKS > i || !startsFlush(blocks[i] ?? '')) continue;
+    starts = [...starts, i];
+  }
+  return looked === parts.looked ? parts : { starts, looked };
+}
