@@ -31,6 +31,45 @@ describe('the frame as a plain web page', () => {
     await eventually(() => triggerHealthCheck(page), async () => !(await bannerShown(page)));
   });
 
+  it('takes typing in the first frame that shows the chat input, and fills both side columns after it', async () => {
+    const context = await freshContext({ storage: { origin: live.standin.baseUrl, items: startupPageSeen } });
+    // Looked at from inside the page, in the frame callback where the input first shows enabled.
+    await context.addInitScript(() => {
+      const frame = () => {
+        const input = document.querySelector('textarea');
+        if (!input || input.disabled) return void requestAnimationFrame(frame);
+        input.focus();
+        Object.assign(window, {
+          firstInputFrame: {
+            focused: document.activeElement === input,
+            panel: document.querySelector('[data-testid="system-panel"]') !== null,
+            sidebar: document.querySelector('[data-testid="sidebar"]') !== null,
+          },
+        });
+      };
+      requestAnimationFrame(frame);
+    });
+    const page = await context.newPage();
+    const problems = watchPageErrors(page);
+    await page.goto(`${live.standin.baseUrl}/`);
+    await page.waitForFunction(() => 'firstInputFrame' in window);
+    // The columns hold their places from that frame on, so the input does not move.
+    expect(await page.evaluate(() => (window as unknown as { firstInputFrame: unknown }).firstInputFrame)).toEqual({
+      focused: true,
+      panel: true,
+      sidebar: true,
+    });
+    await page.keyboard.type('typed at once');
+
+    await page.getByRole('navigation').getByRole('button', { name: 'Settings' }).waitFor();
+    await page.getByRole('button', { name: 'New chat', exact: true }).waitFor();
+    await page.getByTestId('system-panel').getByText('Cost Comparison').waitFor();
+    await page.getByTestId('system-panel').getByRole('button', { name: 'Close panel' }).waitFor();
+    expect(await page.locator('textarea').inputValue()).toBe('typed at once');
+    expect(await page.evaluate(() => document.activeElement?.tagName)).toBe('TEXTAREA');
+    expect(problems.errors).toEqual([]);
+  });
+
   it('counts a server whose /health fails but whose connectors answer as reachable', async () => {
     await live.standin.scriptRoute({ method: 'GET', path: '/health', status: 503, body: '{"detail":"down"}' });
     try {

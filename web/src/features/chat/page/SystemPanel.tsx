@@ -13,6 +13,7 @@ import {
   X,
   Zap,
 } from 'lucide-react';
+import { useFirstFrameDrawn } from '../../../lib/use-first-frame-drawn';
 import { useAppStore } from '../../../store';
 import { costRows, formatCount } from './cloud-prices';
 import { PanelStat } from './PanelStat';
@@ -118,7 +119,7 @@ function Leaderboard() {
   );
 }
 
-export function SystemPanel() {
+function PanelContent() {
   const { energy, stats } = useTelemetryPoll();
   const savings = useAppStore((s) => s.savings);
   const liveEnergy = useAppStore((s) => s.liveEnergy);
@@ -127,12 +128,7 @@ export function SystemPanel() {
   const power = liveEnergy?.power_w ?? energy?.avg_power_w ?? 0;
   const joules = liveEnergy?.energy_j ?? energy?.total_energy_j ?? 0;
   return (
-    // Strict containment: its figures change every poll, and without it a
-    // change of their width lays out (and repaints) the whole row beside it.
-    <aside
-      className="flex h-full w-[280px] shrink-0 flex-col overflow-y-auto border-l border-[var(--color-border)] bg-[var(--color-bg)] [contain:strict]"
-      data-testid="system-panel"
-    >
+    <>
       <div className="flex items-center justify-between border-b border-[var(--color-border)] px-4 py-3">
         <span className="text-xs font-semibold uppercase tracking-wider text-[var(--color-text-secondary)]">
           System
@@ -163,6 +159,21 @@ export function SystemPanel() {
         <CostComparison />
         <Leaderboard />
       </div>
+    </>
+  );
+}
+
+export function SystemPanel() {
+  // Its place is kept from the first frame, so the chat beside it does not move.
+  const drawn = useFirstFrameDrawn();
+  return (
+    // Strict containment: its figures change every poll, and without it a
+    // change of their width lays out (and repaints) the whole row beside it.
+    <aside
+      className="flex h-full w-[280px] shrink-0 flex-col overflow-y-auto border-l border-[var(--color-border)] bg-[var(--color-bg)] [contain:strict]"
+      data-testid="system-panel"
+    >
+      {drawn && <PanelContent />}
     </aside>
   );
 }

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { Monitor, Moon, PanelLeft, PanelLeftClose, Plus, Sun } from 'lucide-react';
 import { useNavigate } from 'react-router';
+import { useFirstFrameDrawn } from '../../../lib/use-first-frame-drawn';
 import { useAppStore } from '../../../store';
 import { ConversationList } from './ConversationList';
 import { ModelButton } from './ModelButton';
@@ -32,6 +33,8 @@ export function Sidebar() {
   const open = useAppStore((s) => s.sidebarOpen);
   const navigate = useNavigate();
   const [searchQuery, setSearchQuery] = useState('');
+  // The column keeps its width from the first frame; what is in it waits for that frame.
+  const drawn = useFirstFrameDrawn();
 
   const newChat = () => {
     const store = useAppStore.getState();
@@ -65,45 +68,47 @@ export function Sidebar() {
           borderRight: open ? '1px solid var(--color-border)' : 'none',
         }}
       >
-        <div className="flex w-[var(--sidebar-width,260px)] min-h-0 flex-1 flex-col">
-          <div className="flex items-center gap-1 px-2 py-2">
-            <button
-              type="button"
-              title="Close sidebar"
-              aria-label="Close sidebar"
-              onClick={() => useAppStore.getState().toggleSidebar()}
-              className="rounded-md p-1.5 hover:bg-[var(--color-bg-tertiary)]"
-              style={{ color: 'var(--color-text-secondary)' }}
-            >
-              <PanelLeftClose size={16} />
-            </button>
-            <ThemeButton />
-            <button
-              type="button"
-              onClick={newChat}
-              className="ml-auto inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-sm font-medium hover:bg-[var(--color-bg-tertiary)]"
-              style={{ color: 'var(--color-text)' }}
-            >
-              <Plus size={15} />
-              New chat
-            </button>
+        {drawn && (
+          <div className="flex w-[var(--sidebar-width,260px)] min-h-0 flex-1 flex-col">
+            <div className="flex items-center gap-1 px-2 py-2">
+              <button
+                type="button"
+                title="Close sidebar"
+                aria-label="Close sidebar"
+                onClick={() => useAppStore.getState().toggleSidebar()}
+                className="rounded-md p-1.5 hover:bg-[var(--color-bg-tertiary)]"
+                style={{ color: 'var(--color-text-secondary)' }}
+              >
+                <PanelLeftClose size={16} />
+              </button>
+              <ThemeButton />
+              <button
+                type="button"
+                onClick={newChat}
+                className="ml-auto inline-flex items-center gap-1.5 rounded-md px-2.5 py-1.5 text-sm font-medium hover:bg-[var(--color-bg-tertiary)]"
+                style={{ color: 'var(--color-text)' }}
+              >
+                <Plus size={15} />
+                New chat
+              </button>
+            </div>
+            <ModelButton />
+            <div className="px-2 py-2">
+              <input
+                type="search"
+                value={searchQuery}
+                onChange={(event) => setSearchQuery(event.target.value)}
+                placeholder="Search chats..."
+                className="w-full rounded-md border px-2.5 py-1.5 text-sm outline-none focus:border-[var(--color-accent)]"
+                style={{ background: 'var(--color-input-bg)', borderColor: 'var(--color-input-border)', color: 'var(--color-text)' }}
+              />
+            </div>
+            <div className="min-h-0 flex-1 overflow-y-auto">
+              <ConversationList searchQuery={searchQuery} />
+            </div>
+            <SidebarNav />
           </div>
-          <ModelButton />
-          <div className="px-2 py-2">
-            <input
-              type="search"
-              value={searchQuery}
-              onChange={(event) => setSearchQuery(event.target.value)}
-              placeholder="Search chats..."
-              className="w-full rounded-md border px-2.5 py-1.5 text-sm outline-none focus:border-[var(--color-accent)]"
-              style={{ background: 'var(--color-input-bg)', borderColor: 'var(--color-input-border)', color: 'var(--color-text)' }}
-            />
-          </div>
-          <div className="min-h-0 flex-1 overflow-y-auto">
-            <ConversationList searchQuery={searchQuery} />
-          </div>
-          <SidebarNav />
-        </div>
+        )}
       </aside>
     </>
   );
