@@ -1,5 +1,8 @@
 // The chat stream in the desktop window (WebKitGTK). Prints figures; asserts nothing.
 //   scripts/with-display.sh node web/bench/desktop/stream.mjs [build folder] [--tokens 5000] [--runs 5]
+//     [--against other/build]
+//   --against measures another build folder's program beside this one in
+//   every run, in alternating order (a copy of an older build, for instance);
 //   DESKTOP_BENCH_STORED=5000000 sets the other stored conversations' characters;
 //   DESKTOP_BENCH_ONLY=floor,chat,codeFloor,code,stored picks cases;
 //   DESKTOP_BENCH_VERBOSE=1 prints each run's raw figures.
@@ -29,10 +32,18 @@ import { freshHome, median, spread, startGroup, waitForBenchMessage } from './su
 const here = path.dirname(fileURLToPath(import.meta.url));
 const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
 const buildFolder = path.resolve(positional[0] ?? path.join(here, '../../../build'));
-const option = (name, fallback) => {
+const argument = (name) => {
   const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? Number(process.argv[at + 1]) : fallback;
+  return at > 0 ? process.argv[at + 1] : undefined;
 };
+const option = (name, fallback) => Number(argument(name) ?? fallback);
+const against = argument('against');
+const builds = against
+  ? [
+      { label: 'before', folder: path.resolve(against) },
+      { label: 'after', folder: buildFolder },
+    ]
+  : [{ label: '', folder: buildFolder }];
 const tokens = option('tokens', 5000);
 const runs = option('runs', 5);
 const stored = Number(process.env.DESKTOP_BENCH_STORED ?? 5_000_000);
@@ -78,7 +89,7 @@ await build({
 });
 const probe = readFileSync(path.join(work, 'probe/probe.js'), 'utf8');
 
-async function measure(config) {
+async function measure(config, buildFolder) {
   const { home, env } = freshHome(work);
   const script = path.join(home, 'probe.js');
   writeFileSync(script, `window.__kavBenchConfig = ${JSON.stringify({ tokens, ...config })};\n${probe}`);
@@ -134,17 +145,20 @@ const configs = {
   code: { mode: 'chat', variant: 'code', stored: 0 },
   stored: { mode: 'chat', variant: 'prose', stored },
 };
-const results = Object.fromEntries(Object.keys(configs).map((k) => [k, []]));
+const results = Object.fromEntries(builds.map((b) => [b.label, Object.fromEntries(Object.keys(configs).map((k) => [k, []]))]));
 const loads = [];
 try {
   for (let run = 0; run < runs; run++) {
     for (const [name, config] of Object.entries(configs)) {
       if (only.length !== 0 && !only.includes(name)) continue;
-      const result = await measure(config);
-      results[name].push(result);
-      if (process.env.DESKTOP_BENCH_VERBOSE) {
-        const { wallMs, taskMs, processMs, longTasks, gapMs, writes } = result;
-        console.log(name, JSON.stringify({ wallMs, taskMs, processMs, longTasks: longTasks.map(Math.round), gapMs, writes: writes.map(Math.round) }));
+      // Alternate which build goes first, so neither always meets a warmer machine.
+      for (const { label, folder } of run % 2 ? [...builds].reverse() : builds) {
+        const result = await measure(config, folder);
+        results[label][name].push(result);
+        if (process.env.DESKTOP_BENCH_VERBOSE) {
+          const { wallMs, taskMs, processMs, longTasks, gapMs, writes } = result;
+          console.log(label, name, JSON.stringify({ wallMs, taskMs, processMs, longTasks: longTasks.map(Math.round), gapMs, writes: writes.map(Math.round) }));
+        }
       }
     }
     loads.push(readFileSync('/proc/loadavg', 'utf8').split(' ')[0]);
@@ -154,43 +168,50 @@ try {
   rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
 }
 
-const pick = (name, key) => results[name].map((r) => r[key]);
-const ratio = (name, floor) => results[name].map((r, i) => r.taskMs / results[floor][i]?.taskMs);
-const source = Object.values(results).flat()[0]?.longTaskSource ?? '?';
-console.log(`== the chat stream in the desktop window, ${tokens} tokens (min / median / max of ${runs} runs; load ${loads.join(', ')})`);
-const row = (label, text) => console.log(`  ${label.padEnd(46)} ${text}`);
-for (const [name, floor, label] of [
-  ['chat', 'floor', 'prose answer'],
-  ['code', 'codeFloor', 'code-heavy answer'],
-  ['stored', 'floor', `prose, ${(stored / 1e6).toFixed(1)} M characters of other conversations`],
-]) {
-  if (!results[name].length) continue;
-  console.log(`  ${label}:`);
-  if (results[floor].length) {
-    row('floor main-thread time', spread(pick(floor, 'taskMs'), 0, ' ms'));
-    row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
-    row('against the floor', `${spread(ratio(name, floor), 2)}   goal <= 2`);
-    row('web process, all threads (painting too)', spread(pick(name, 'processMs'), 0, ' ms'));
-    row('  the floor', spread(pick(floor, 'processMs'), 0, ' ms'));
-  } else {
-    row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
-  }
-  row(`long tasks (${source}), count`, `${spread(results[name].map((r) => r.longTasks.length))}   goal 0`);
-  row('longest', `${spread(pick(name, 'longest'), 0, ' ms')}   goal <= 50 ms`);
-  row('visible update gap, median', `${spread(pick(name, 'gapMs'), 0, ' ms')}   goal <= 50 ms`);
-  row('cost per 1,000 tokens, end / start', `${spread(pick(name, 'growth'), 2)}   goal <= 1.2`);
-  if (name === 'stored') {
-    const seeded = results[name][0]?.seeded;
-    if (seeded?.refused) row('stored history refused', seeded.refused);
-    row('stored document at start', `${((seeded?.characters ?? 0) / 1e6).toFixed(2)} M characters`);
-    row('one conversation write, median per run', spread(results[name].map((r) => median(r.writes)), 1, ' ms'));
-    row('one conversation write, longest per run', spread(results[name].map((r) => Math.max(...r.writes)), 1, ' ms'));
-    row('writes per run', spread(results[name].map((r) => r.writes.length)));
-    for (const step of ['parse', 'serialise', 'store']) {
-      const label = { parse: 'read and parse', serialise: 'serialise', store: 'localStorage.setItem' }[step];
-      row(`whole document: ${label}, median per run`, spread(results[name].map((r) => median(r.plainWrites.map((w) => w[step]))), 1, ' ms'));
+for (const { label, folder } of builds) {
+  const heading = label ? ` (${label}: ${folder})` : '';
+  console.log(`== the chat stream in the desktop window${heading}, ${tokens} tokens (min / median / max of ${runs} runs; load ${loads.join(', ')})`);
+  report(results[label]);
+}
+
+function report(results) {
+  const pick = (name, key) => results[name].map((r) => r[key]);
+  const ratio = (name, floor) => results[name].map((r, i) => r.taskMs / results[floor][i]?.taskMs);
+  const source = Object.values(results).flat()[0]?.longTaskSource ?? '?';
+  const row = (label, text) => console.log(`  ${label.padEnd(46)} ${text}`);
+  for (const [name, floor, label] of [
+    ['chat', 'floor', 'prose answer'],
+    ['code', 'codeFloor', 'code-heavy answer'],
+    ['stored', 'floor', `prose, ${(stored / 1e6).toFixed(1)} M characters of other conversations`],
+  ]) {
+    if (!results[name].length) continue;
+    console.log(`  ${label}:`);
+    if (results[floor].length) {
+      row('floor main-thread time', spread(pick(floor, 'taskMs'), 0, ' ms'));
+      row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
+      row('against the floor', `${spread(ratio(name, floor), 2)}   goal <= 2`);
+      row('web process, all threads (painting too)', spread(pick(name, 'processMs'), 0, ' ms'));
+      row('  the floor', spread(pick(floor, 'processMs'), 0, ' ms'));
+    } else {
+      row('main-thread time', spread(pick(name, 'taskMs'), 0, ' ms'));
     }
-    row('storage share of the main thread', `${spread(pick(name, 'storageShare').map((s) => s * 100), 1, ' %')}   goal <= 10 %`);
+    row(`long tasks (${source}), count`, `${spread(results[name].map((r) => r.longTasks.length))}   goal 0`);
+    row('longest', `${spread(pick(name, 'longest'), 0, ' ms')}   goal <= 50 ms`);
+    row('visible update gap, median', `${spread(pick(name, 'gapMs'), 0, ' ms')}   goal <= 50 ms`);
+    row('cost per 1,000 tokens, end / start', `${spread(pick(name, 'growth'), 2)}   goal <= 1.2`);
+    if (name === 'stored') {
+      const seeded = results[name][0]?.seeded;
+      if (seeded?.refused) row('stored history refused', seeded.refused);
+      row('stored document at start', `${((seeded?.characters ?? 0) / 1e6).toFixed(2)} M characters`);
+      row('one conversation write, median per run', spread(results[name].map((r) => median(r.writes)), 1, ' ms'));
+      row('one conversation write, longest per run', spread(results[name].map((r) => Math.max(...r.writes)), 1, ' ms'));
+      row('writes per run', spread(results[name].map((r) => r.writes.length)));
+      for (const step of ['parse', 'serialise', 'store']) {
+        const label = { parse: 'read and parse', serialise: 'serialise', store: 'localStorage.setItem' }[step];
+        row(`whole document: ${label}, median per run`, spread(results[name].map((r) => median(r.plainWrites.map((w) => w[step]))), 1, ' ms'));
+      }
+      row('storage share of the main thread', `${spread(pick(name, 'storageShare').map((s) => s * 100), 1, ' %')}   goal <= 10 %`);
+    }
+    row('whole reply stored after the stream', `${results[name].filter((r) => r.storedComplete).length} of ${results[name].length} runs`);
   }
-  row('whole reply stored after the stream', `${results[name].filter((r) => r.storedComplete).length} of ${results[name].length} runs`);
 }
