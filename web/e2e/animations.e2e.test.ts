@@ -82,7 +82,7 @@ describe('avatar and backdrop animations', () => {
     }
   });
 
-  it('speeds the orb up, spins the ring, breathes the glow and flashes the bolts while thinking', async () => {
+  it('speeds the orb up, spins the ring, breathes the glow and the activity bar and flashes the bolts while thinking', async () => {
     const { context, page } = await openChat();
     try {
       await page.getByRole('textbox').first().fill('Tell me a story');
@@ -93,6 +93,12 @@ describe('avatar and backdrop animations', () => {
       expect(await timingOf(page, '.orb-ring')).toMatchObject({ name: 'orb-spin', duration: '3s', running: true });
       expect(await timingOf(page, '.orb-glow.active', '::after')).toMatchObject({
         name: 'glow-pulse',
+        duration: '2s',
+        running: true,
+      });
+      // The activity bar along the top edge breathes while the answer comes.
+      expect(await timingOf(page, '[data-testid="hud-bar"]')).toMatchObject({
+        name: 'pulse-glow',
         duration: '2s',
         running: true,
       });

@@ -59,11 +59,19 @@ interface AvatarOrbProps {
 // 3 s pulse: then the pictures fall on its rest, half-way and peak frames.
 const IDLE_PULSE = ['pulse-strong', 'pulse-strong-light', 'pulse-strong-rest', 'pulse-strong-peak'] as const;
 const IDLE_PACE = { intervalMs: 100, longestIntervalMs: 750 };
+// Listening, thinking and speaking move faster (the ring, flashing bolts,
+// dots and bars): thirty pictures a second where drawing is cheap. While an
+// answer streams in a window that paints in software, each picture of the
+// orb's glow is drawn beside the growing answer, so the orb may take a
+// quarter of the time and at least four pictures a second.
+const ACTIVE_MOTION = [...IDLE_PULSE, 'orb-spin', 'glow-pulse', 'bolt-flash', 'wave', 'dot-rise'] as const;
+const ACTIVE_PACE = { intervalMs: 33, longestIntervalMs: 250, share: 1 / 4 };
 
 export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
   const ref = useRef<HTMLDivElement>(null);
-  useCoarseAnimationClock(ref, IDLE_PULSE, IDLE_PACE, state === 'idle');
+  const idle = state === 'idle';
+  useCoarseAnimationClock(ref, idle ? IDLE_PULSE : ACTIVE_MOTION, idle ? IDLE_PACE : ACTIVE_PACE);
   return (
     <div
       ref={ref}

@@ -53,9 +53,18 @@ function MessageList() {
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
 
+  // Strict containment: the area's size comes from the page, not from the
+  // messages, so a growing reply lays out and repaints only inside it. Where
+  // the window paints in software, each scroll while following a reply would
+  // otherwise redraw the side bar and the input beside it as well.
   return (
     <ScrollRootContext.Provider value={area}>
-      <div ref={area} onScroll={onScroll} className="min-h-0 flex-1 overflow-y-auto" data-testid="message-area">
+      <div
+        ref={area}
+        onScroll={onScroll}
+        className="min-h-0 flex-1 overflow-y-auto [contain:strict]"
+        data-testid="message-area"
+      >
         {!listShown ? (
           <EmptyState />
         ) : (

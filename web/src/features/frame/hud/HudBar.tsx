@@ -1,9 +1,17 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { listManagedAgents } from '../../../lib/api';
+import { useCoarseAnimationClock } from '../../../lib/motion/use-coarse-animation-clock';
 import { useAppStore } from '../../../store';
 import { hudBackground, hudStateOf, hudStates } from './hud-states';
 
 const AGENT_POLL_MS = 30_000;
+// The glow's 2 s breath changes the bar's opacity by under a twentieth in
+// 100 ms: ten pictures a second look the same as sixty. The bar spans the
+// window's top edge, and where the window paints in software a picture of it
+// beside the streaming answer redraws everything between the two, so there
+// it may take only a twentieth of the time, down to two pictures a second.
+const INFERENCE_GLOW = ['pulse-glow'] as const;
+const INFERENCE_GLOW_PACE = { intervalMs: 100, longestIntervalMs: 500 };
 
 interface HudBarProps {
   apiReachable: boolean | null;
@@ -13,6 +21,7 @@ interface HudBarProps {
 export function HudBar({ apiReachable }: HudBarProps) {
   const isStreaming = useAppStore((s) => s.streamState.isStreaming);
   const [agentActive, setAgentActive] = useState(false);
+  const bar = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     if (apiReachable === false) return;
@@ -33,10 +42,12 @@ export function HudBar({ apiReachable }: HudBarProps) {
     };
   }, [apiReachable]);
 
-  if (apiReachable === false) return null;
   const state = hudStateOf(agentActive, isStreaming);
+  useCoarseAnimationClock(bar, INFERENCE_GLOW, INFERENCE_GLOW_PACE, state === 'inferencing' && apiReachable !== false);
+  if (apiReachable === false) return null;
   return (
     <div
+      ref={bar}
       data-testid="hud-bar"
       data-state={state}
       aria-hidden="true"
