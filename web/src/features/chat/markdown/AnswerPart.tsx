@@ -1,8 +1,8 @@
-// A part of a streamed answer after its first (answer-parts.ts). A settled
-// part (all but the last) no longer changes: it is not drawn again as the
-// answer grows, and the browser skips its layout and paint while it is out
-// of view (its text can still be found in the page). Until it has been laid
-// out once, it holds the height of its lines.
+// A part of a streamed answer (answer-parts.ts). A settled part (all but
+// the last) no longer changes: it is not drawn again as the answer grows,
+// and the browser skips its layout and paint while it is out of view (its
+// text can still be found in the page). Until it has been laid out once, it
+// holds the height of its lines.
 import { memo, type ReactNode } from 'react';
 import { LINE_EM, lineCount } from './LazyBlock';
 

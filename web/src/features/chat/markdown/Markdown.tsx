@@ -185,13 +185,13 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
   // A text that streamed here is drawn in parts for as long as it is shown.
   const streamed = useRef(growing);
   if (growing) streamed.current = true;
-  const parts = useRef<AnswerParts | null>(null);
-  const partStarts = useMemo(() => {
-    if (!streamed.current) return null;
+  const previousParts = useRef<AnswerParts | null>(null);
+  const parts = useMemo(() => {
+    if (!streamed.current) return firstPart(firstEager);
     // A text that did not grow (an edit, a regeneration) starts its parts anew.
-    const base = grew && parts.current ? parts.current : firstPart(firstEager);
-    parts.current = extendAnswerParts(base, blocks);
-    return parts.current.starts;
+    const base = grew && previousParts.current ? previousParts.current : firstPart(firstEager);
+    previousParts.current = extendAnswerParts(base, blocks);
+    return previousParts.current;
   }, [blocks, grew, firstEager]);
   // A write may bring many new blocks at once (writes of a long conversation
   // are spaced out): they are drawn a few per task, not in one long one.
@@ -216,9 +216,11 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
   );
   const lazyGroups: number[] = [];
   for (let start = 0; start < firstEager; start += LAZY_GROUP) lazyGroups.push(start);
-  // The first part stays as blocks of the text itself: it is never left out of layout.
-  const starts = (partStarts ?? [firstEager]).filter((start) => start < visible);
-  const firstEnd = starts[1] ?? visible;
+  const starts = parts.starts.filter((start) => start < visible);
+  // A first part that does not start flush stays as blocks of the text itself:
+  // it is never left out of layout.
+  const wrapped = parts.firstFlush ? starts : starts.slice(1);
+  const unwrappedEnd = wrapped[0] ?? visible;
   return (
     <div className="prose">
       {lazyGroups.map((start) => {
@@ -229,14 +231,14 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
           </LazyBlock>
         );
       })}
-      {blocks.slice(firstEager, Math.max(firstEager, firstEnd)).map((_, k) => block(firstEager + k))}
-      {starts.slice(1).map((start, k) => (
+      {blocks.slice(firstEager, Math.max(firstEager, unwrappedEnd)).map((_, k) => block(firstEager + k))}
+      {wrapped.map((start, k) => (
         <AnswerPart
           key={`part-${start}`}
           blocks={blocks}
           start={start}
-          end={starts[k + 2] ?? visible}
-          settled={k < starts.length - 2}
+          end={wrapped[k + 1] ?? visible}
+          settled={k < wrapped.length - 1}
           drawKey={`${variant}\u0000${sourcesId}`}
           block={block}
         />

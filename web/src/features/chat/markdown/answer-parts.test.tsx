@@ -1,7 +1,7 @@
 import { act, cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import { Markdown } from './Markdown';
-import { PART_BLOCKS, extendAnswerParts, firstPart, startsFlush, type AnswerParts } from './answer-parts';
+import { PART_LINES, extendAnswerParts, firstPart, startsFlush, type AnswerParts } from './answer-parts';
 import { scanGrownMarkdownBlocks, scanMarkdownBlocks, type MarkdownBlocks } from './markdown-blocks';
 
 afterEach(cleanup);
@@ -56,13 +56,15 @@ describe('where the parts of an answer start', () => {
         scanned = { text, scan };
         parts = extendAnswerParts(parts, scan.blocks);
       }
-      expect(parts.starts).toEqual(whole.starts);
+      expect(parts).toEqual(whole);
     }
     const blocks = scanMarkdownBlocks(answer).blocks;
+    expect(whole.firstFlush).toBe(false);
     for (const [k, start] of whole.starts.entries()) {
       if (k === 0) continue;
       expect(startsFlush(blocks[start] ?? '')).toBe(true);
-      expect(start - (whole.starts[k - 1] ?? 0)).toBeGreaterThanOrEqual(PART_BLOCKS);
+      const lines = blocks.slice(whole.starts[k - 1], start).join('\n').split('\n').length;
+      expect(lines).toBeGreaterThanOrEqual(PART_LINES);
     }
   });
 
@@ -83,20 +85,24 @@ describe('a streamed answer drawn in parts', () => {
   // New blocks are drawn a few per task.
   const drawnAll = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
 
-  it('holds the same elements in the same order as the answer drawn whole', async () => {
-    const streamed = render(<Markdown text={answer.slice(0, 100)} growing />);
-    for (let end = 160; end < answer.length; end += 60) {
-      streamed.rerender(<Markdown text={answer.slice(0, end)} growing />);
+  // The first part is one only when the answer starts with a paragraph.
+  it.each([
+    ['a heading', answer, 'H2'],
+    ['a paragraph', `Lead paragraph.\n\n${answer}`, 'DIV'],
+  ])('starting with %s, holds the same elements in the same order as the answer drawn whole', async (_start, text, first) => {
+    const streamed = render(<Markdown text={text.slice(0, 100)} growing />);
+    for (let end = 160; end < text.length; end += 60) {
+      streamed.rerender(<Markdown text={text.slice(0, end)} growing />);
       await drawnAll();
     }
-    streamed.rerender(<Markdown text={answer} />);
+    streamed.rerender(<Markdown text={text} />);
     await drawnAll();
     const parts = streamed.container.querySelectorAll('.answer-part');
     expect(parts.length).toBeGreaterThan(2);
-    // All but the last are left out of layout when away from view; the first is no part at all.
+    // All but the last are left out of layout when away from view.
     expect([...parts].map((p) => p.hasAttribute('data-settled'))).toEqual([...parts].map((_, k) => k < parts.length - 1));
-    expect(streamed.container.querySelector('.prose > :first-child')?.tagName).toBe('H2');
-    const whole = render(<Markdown text={answer} />);
+    expect(streamed.container.querySelector('.prose > :first-child')?.tagName).toBe(first);
+    const whole = render(<Markdown text={text} />);
     expect(whole.container.querySelector('.answer-part')).toBeNull();
     expect(blocksOf(streamed.container)).toEqual(blocksOf(whole.container));
   });

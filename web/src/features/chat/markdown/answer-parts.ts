@@ -1,15 +1,17 @@
 // Groups the blocks of a streamed answer into parts. A settled part (every
-// part but the first and the last) is skipped by the browser's layout and
-// paint while it is away from view, so a frame near the end of a long answer
-// costs what one near its start does.
+// part but the last) is skipped by the browser's layout and paint while it
+// is away from view, so a frame near the end of a long answer costs what one
+// near its start does.
 //
-// A settled part lays out on its own: margins do not collapse across its
-// edges. A part therefore starts only at a block whose first element has no
-// top margin (a paragraph or a list), so the gap before it is the bottom
-// margin of what precedes it, as it is without parts.
+// A part lays out on its own: margins do not collapse across its edges. A
+// part therefore starts only at a block whose first element has no top
+// margin (a paragraph or a list), so the gap before it is the bottom margin
+// of what precedes it, as it is without parts. A first block of another kind
+// is drawn outside any part, and so are the blocks after it up to the second
+// part.
 
-/** Blocks in a part at least; a part ends at the next block that may start one. */
-export const PART_BLOCKS = 24;
+/** Lines of markdown in a part at least; a part ends at the next block that may start one. */
+export const PART_LINES = 80;
 
 const LIST_OR_TEXT = /^(?:[-+*][ \t]|\d{1,9}[.)][ \t]|[\p{L}\p{N}*_"'([!])/u;
 const THEMATIC_BREAK = /^ {0,3}([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
@@ -29,28 +31,40 @@ export function startsFlush(block: string): boolean {
 export interface AnswerParts {
   /** Index of each part's first block. */
   starts: number[];
-  /** Blocks before this index were looked at as part starts. */
+  /** Blocks before this index were looked at. */
   looked: number;
+  /** Lines of the last part's blocks that were looked at. */
+  lines: number;
+  /**
+   * The first part starts with a paragraph or a list, so it may be left out
+   * of layout as the others are; undefined until its first block is final.
+   */
+  firstFlush?: boolean;
 }
 
 /** One part from block `first` on (blocks before it are drawn otherwise). */
 export function firstPart(first = 0): AnswerParts {
-  return { starts: [first], looked: first };
+  return { starts: [first], looked: first, lines: 0 };
 }
 
 /**
  * The parts once the answer has `blocks`, extending `parts` that were made
  * for an earlier, shorter form of the same answer. Only blocks before the
- * last two start parts: those are final while the answer grows.
+ * last two are looked at: those are final while the answer grows.
  */
 export function extendAnswerParts(parts: AnswerParts, blocks: readonly string[]): AnswerParts {
   const final = blocks.length - 2;
-  let { looked } = parts;
-  let starts = parts.starts;
-  for (let i = Math.max(looked, (starts.at(-1) ?? 0) + PART_BLOCKS); i < final; i++) {
-    looked = i + 1;
-    if ((starts.at(-1) ?? 0) + PART_BLOCKS > i || !startsFlush(blocks[i] ?? '')) continue;
-    starts = [...starts, i];
+  if (parts.looked >= final) return parts;
+  const next = { ...parts };
+  for (let i = parts.looked; i < final; i++) {
+    const block = blocks[i] ?? '';
+    if (i === next.starts[0]) next.firstFlush = startsFlush(block);
+    else if (next.lines >= PART_LINES && startsFlush(block)) {
+      next.starts = [...next.starts, i];
+      next.lines = 0;
+    }
+    next.lines += block.split('\n').length;
   }
-  return looked === parts.looked ? parts : { starts, looked };
+  next.looked = final;
+  return next;
 }
