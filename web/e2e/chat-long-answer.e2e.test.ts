@@ -1,0 +1,100 @@
+// A long answer streamed into the chat: drawn in parts that the browser may
+// skip out of view, it must lay out exactly as the same answer opened later,
+// and its text out of view must still be found by the browser's search.
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
+
+const section = (n: number) =>
+  [
+    `## Finding ${n}`,
+    `The measurements of finding ${n} agree with the **survey**; see the table and the code.`,
+    `| metric | before | after |\n|---|---|---|\n| latency | ${n * 3} ms | ${n * 2} ms |`,
+    `\`\`\`ts\nexport const score${n} = (v: number[]) => v.length;\n\`\`\``,
+    '$$\n\\frac{1}{n} \\sum_i x_i\n$$',
+    `1. First point of ${n}\n2. Second point`,
+    `Closing words of finding ${n}.`,
+  ].join('\n\n');
+const answer = `Here is the report.\n\n${Array.from({ length: 30 }, (_, n) => section(n)).join('\n\n')}`;
+
+/** Each block's offset and height within the reply, every part drawn. */
+async function replyLayout(page: Page): Promise<string[]> {
+  const area = page.getByTestId('message-area');
+  // Every earlier piece of the reply comes near once, so none is a placeholder or skipped.
+  for (let top = 0; ; top += 400) {
+    const end = await area.evaluate((e, y) => {
+      e.scrollTo({ top: y, behavior: 'instant' });
+      return y >= e.scrollHeight - e.clientHeight;
+    }, top);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    if (end) break;
+  }
+  return page.evaluate(() => {
+    const prose = Array.from(document.querySelectorAll('[data-role="assistant"] .prose')).at(-1);
+    if (!prose) return [];
+    const origin = prose.getBoundingClientRect().top;
+    return Array.from(prose.children)
+      .flatMap((el) => (el.classList.contains('answer-part') ? Array.from(el.children) : [el]))
+      .map((el) => {
+        const box = el.getBoundingClientRect();
+        return `${el.tagName} ${Math.round(box.top - origin)} ${Math.round(box.height)}`;
+      });
+  });
+}
+
+describe('a long streamed answer', () => {
+  const { live, openChat } = useChatSuite();
+
+  it('lays out as the same answer opened later, and its text out of view is found', async () => {
+    const pieces = answer.match(/[\s\S]{1,200}/g) ?? [];
+    await live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [...pieces.map((piece): [number, string] => [40, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
+    });
+    // An earlier reply, so the markdown renderer is ready before the answer starts.
+    const earlier = {
+      id: 'earlier',
+      title: 'Earlier',
+      createdAt: 1,
+      updatedAt: 2,
+      model: 'default',
+      messages: [
+        { id: 'q', role: 'user', content: 'Hello', timestamp: 1 },
+        { id: 'a', role: 'assistant', content: '**Hello** back.', timestamp: 2 },
+      ],
+    };
+    const stored = { version: 1, activeId: 'earlier', conversations: { earlier } };
+    const page = await openChat({ 'Kavelund-conversations': JSON.stringify(stored) });
+    await page.locator('[data-role="assistant"] strong').waitFor();
+    await useChatMode(page);
+    await send(page, 'Write the long report');
+    await waitIdle(page);
+    await page.getByText('Closing words of finding 29.').waitFor();
+    const settled = page.locator('.answer-part[data-settled]');
+    expect(await settled.count()).toBeGreaterThan(0);
+
+    // At the end, the first part is out of view and skipped; the search still finds its text and shows it.
+    const area = page.getByTestId('message-area');
+    await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight, behavior: 'instant' }));
+    const heading = (await settled.first().locator('h2').first().textContent()) ?? '';
+    const skipped = () => settled.first().locator('h2').first().evaluate((h) => !h.checkVisibility({ contentVisibilityAuto: true }));
+    await expect.poll(skipped).toBe(true);
+    // The page's own find (not in the standard typings) searches as the browser's find bar does.
+    const find = (text: string) => {
+      (document.activeElement as HTMLElement | null)?.blur();
+      getSelection()?.removeAllRanges();
+      return (window as unknown as { find(text: string): boolean }).find(text);
+    };
+    expect(await page.evaluate(find, heading)).toBe(true);
+    expect(await page.evaluate(() => getSelection()?.anchorNode?.parentElement?.closest('.answer-part[data-settled]') !== null)).toBe(true);
+    await expect.poll(skipped).toBe(false);
+
+    const streamed = await replyLayout(page);
+    await page.reload();
+    await page.getByText('Closing words of finding 29.').waitFor({ state: 'attached' });
+    expect(await page.locator('.answer-part').count()).toBe(0);
+    expect(await replyLayout(page)).toEqual(streamed);
+  });
+});
