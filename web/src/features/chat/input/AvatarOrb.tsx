@@ -62,10 +62,11 @@ const IDLE_PACE = { intervalMs: 100, longestIntervalMs: 750 };
 // Listening, thinking and speaking move faster (the ring, flashing bolts,
 // dots and bars): thirty pictures a second where drawing is cheap. While an
 // answer streams in a window that paints in software, each picture of the
-// orb's glow is drawn beside the growing answer, so the orb may take a
-// quarter of the time and at least four pictures a second.
+// orb's glow redraws the growing answer's region with it, and the answer
+// comes first: the orb takes a tenth of the time, down to two pictures a
+// second.
 const ACTIVE_MOTION = [...IDLE_PULSE, 'orb-spin', 'glow-pulse', 'bolt-flash', 'wave', 'dot-rise'] as const;
-const ACTIVE_PACE = { intervalMs: 33, longestIntervalMs: 250, share: 1 / 4 };
+const ACTIVE_PACE = { intervalMs: 33, longestIntervalMs: 500, share: 1 / 10 };
 
 export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
