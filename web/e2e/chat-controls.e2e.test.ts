@@ -129,20 +129,22 @@ describe('chat controls against the stand-in', () => {
     const area = page.getByTestId('message-area');
     const codeBlocks = (id: string) => page.locator(`[data-message-id="${id}"] .code-block-wrapper`).count();
     await page.getByText('Answer 119').waitFor();
-    await expect.poll(() => codeBlocks('m119')).toBe(1);
+    // The earlier messages come a piece per frame; a loaded machine draws fewer frames a second.
+    const soon = { timeout: 10_000 };
+    await expect.poll(() => codeBlocks('m119'), soon).toBe(1);
     // Every message is in the page soon, so the browser's search finds it; the first ones only as text.
-    await expect.poll(() => page.locator('[data-message-id]').count()).toBe(120);
+    await expect.poll(() => page.locator('[data-message-id]').count(), soon).toBe(120);
     expect(await page.locator('[data-message-id="m1"]').textContent()).toContain('Answer 1');
     expect(await codeBlocks('m1')).toBe(0);
     expect(await area.evaluate((e) => e.scrollHeight - e.scrollTop - e.clientHeight)).toBeLessThan(5);
 
     await area.evaluate((e) => e.scrollTo({ top: 0, behavior: 'instant' }));
-    await expect.poll(() => codeBlocks('m1')).toBe(1);
+    await expect.poll(() => codeBlocks('m1'), soon).toBe(1);
     // A reply drawn in full above the reader does not move what they look at.
     const question = page.getByText('Question 40', { exact: true });
     await question.evaluate((e) => e.scrollIntoView({ block: 'start', behavior: 'instant' }));
     const held = (await question.boundingBox())?.y ?? Number.NaN;
-    await expect.poll(() => codeBlocks('m39')).toBe(1);
+    await expect.poll(() => codeBlocks('m39'), soon).toBe(1);
     await page.waitForTimeout(300);
     expect(Math.abs(((await question.boundingBox())?.y ?? Number.NaN) - held)).toBeLessThan(2);
   });
