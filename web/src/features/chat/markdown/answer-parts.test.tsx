@@ -31,6 +31,7 @@ describe('where the parts of an answer start', () => {
     ['## Heading', false],
     ['Heading\n===', false],
     ['Text\nthen a heading underline\n---', false],
+    ['Text\n\n---\n\nthen a break, not an underline', true],
     ['| a | b |\n|---|---|', false],
     ['a | b\n--|--', false],
     ['```\ncode\n```', false],

@@ -18,14 +18,19 @@ const THEMATIC_BREAK = /^ {0,3}([-*_])(?:[ \t]*\1){2,}[ \t]*$/;
 // A line of = or - under text makes that text a heading.
 const UNDERLINE = /^ {0,3}(?:=+|-+)[ \t]*$/m;
 
-/** The block's first element is a paragraph or a list, whose top margin is none. */
+/**
+ * The block's first element is a paragraph or a list, whose top margin is
+ * none. Only the block's lines before its first blank line decide it.
+ */
 export function startsFlush(block: string): boolean {
-  const lines = block.split('\n', 2);
+  const blank = /\n[ \t]*\n/.exec(block);
+  const head = blank ? block.slice(0, blank.index) : block;
+  const lines = head.split('\n', 2);
   const first = lines[0] ?? '';
   if (!LIST_OR_TEXT.test(first) || THEMATIC_BREAK.test(first)) return false;
   // A table's header may be the first line; a heading's underline, any.
   if (lines.some((line) => line.includes('|'))) return false;
-  return !UNDERLINE.test(block);
+  return !UNDERLINE.test(head);
 }
 
 export interface AnswerParts {
@@ -33,7 +38,7 @@ export interface AnswerParts {
   starts: number[];
   /** Blocks before this index were looked at. */
   looked: number;
-  /** Lines of the last part's blocks that were looked at. */
+  /** Lines of the last part's blocks before the last one looked at. */
   lines: number;
   /**
    * The first part starts with a paragraph or a list, so it may be left out
@@ -49,21 +54,26 @@ export function firstPart(first = 0): AnswerParts {
 
 /**
  * The parts once the answer has `blocks`, extending `parts` that were made
- * for an earlier, shorter form of the same answer. Only blocks before the
- * last two are looked at: those are final while the answer grows.
+ * for an earlier, shorter form of the same answer. The last block is not
+ * looked at while the answer grows: the lines that decide how a block starts
+ * are final only once a block follows it, and so are the blocks before it.
  */
 export function extendAnswerParts(parts: AnswerParts, blocks: readonly string[]): AnswerParts {
-  const final = blocks.length - 2;
+  const final = blocks.length - 1;
   if (parts.looked >= final) return parts;
   const next = { ...parts };
   for (let i = parts.looked; i < final; i++) {
     const block = blocks[i] ?? '';
-    if (i === next.starts[0]) next.firstFlush = startsFlush(block);
-    else if (next.lines >= PART_LINES && startsFlush(block)) {
+    if (i === next.starts[0]) {
+      next.firstFlush = startsFlush(block);
+      continue;
+    }
+    // The block before is final by now: its lines count towards its part.
+    next.lines += (blocks[i - 1] ?? '').split('\n').length;
+    if (next.lines >= PART_LINES && startsFlush(block)) {
       next.starts = [...next.starts, i];
       next.lines = 0;
     }
-    next.lines += block.split('\n').length;
   }
   next.looked = final;
   return next;
