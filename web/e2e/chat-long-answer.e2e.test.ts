@@ -97,4 +97,31 @@ describe('a long streamed answer', () => {
     expect(await page.locator('.answer-part').count()).toBe(0);
     expect(await replyLayout(page)).toEqual(streamed);
   });
+
+  it('keeps a settled part wider than the column reachable by scrolling sideways', async () => {
+    const wide = `W${'x'.repeat(400)}end`;
+    const lines = Array.from({ length: 90 }, (_, i) => `- point ${i}`).join('\n');
+    const text = `Opening words.\n\n| cell |\n|---|\n| ${wide} |\n\n${lines}\n\nThe next section.\n\nClosing words.`;
+    const pieces = text.match(/[\s\S]{1,200}/g) ?? [];
+    await live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [...pieces.map((piece): [number, string] => [20, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
+    });
+    const page = await openChat();
+    await useChatMode(page);
+    await send(page, 'A wide table');
+    await waitIdle(page);
+    await page.getByText('Closing words.').waitFor();
+    const part = page.locator('.answer-part[data-settled]', { hasText: 'xxxend' });
+    const reach = await part.evaluate((e) => {
+      e.scrollIntoView({ block: 'start', behavior: 'instant' });
+      e.scrollLeft = e.scrollWidth;
+      const word = Array.from(e.querySelectorAll('td')).find((td) => td.textContent?.endsWith('end'));
+      return { word: word?.getBoundingClientRect().right ?? Infinity, part: e.getBoundingClientRect().right, scrolled: e.scrollLeft };
+    });
+    expect(reach.scrolled).toBeGreaterThan(0);
+    expect(reach.word).toBeLessThanOrEqual(reach.part + 1);
+  });
 });
