@@ -44,16 +44,16 @@ async function replyLayout(page: Page): Promise<string[]> {
 
 describe('a long streamed answer', () => {
   const { live, openChat } = useChatSuite();
-
-  it('lays out as the same answer opened later, and its text out of view is found', async () => {
-    const pieces = answer.match(/[\s\S]{1,200}/g) ?? [];
-    await live.standin.scriptRoute({
+  /** The next answer arrives in 200-character pieces, `gapMs` apart. */
+  const streamNext = (text: string, gapMs: number) =>
+    live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
-      chunks: [...pieces.map((piece): [number, string] => [40, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
+      chunks: [...(text.match(/[\s\S]{1,200}/g) ?? []).map((piece): [number, string] => [gapMs, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
     });
-    // An earlier reply, so the markdown renderer is ready before the answer starts.
+  /** The chat in chat mode, beside an earlier reply, so the markdown renderer is ready before the answer starts. */
+  const openWithMarkdownReady = async () => {
     const earlier = {
       id: 'earlier',
       title: 'Earlier',
@@ -69,6 +69,12 @@ describe('a long streamed answer', () => {
     const page = await openChat({ 'Kavelund-conversations': JSON.stringify(stored) });
     await page.locator('[data-role="assistant"] strong').waitFor();
     await useChatMode(page);
+    return page;
+  };
+
+  it('lays out as the same answer opened later, and its text out of view is found', async () => {
+    await streamNext(answer, 40);
+    const page = await openWithMarkdownReady();
     await send(page, 'Write the long report');
     await waitIdle(page);
     await page.getByText('Closing words of finding 29.').waitFor();
@@ -102,15 +108,8 @@ describe('a long streamed answer', () => {
     const wide = `W${'x'.repeat(400)}end`;
     const lines = Array.from({ length: 90 }, (_, i) => `- point ${i}`).join('\n');
     const text = `Opening words.\n\n| cell |\n|---|\n| ${wide} |\n\n${lines}\n\nThe next section.\n\nClosing words.`;
-    const pieces = text.match(/[\s\S]{1,200}/g) ?? [];
-    await live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [...pieces.map((piece): [number, string] => [20, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
-    });
-    const page = await openChat();
-    await useChatMode(page);
+    await streamNext(text, 20);
+    const page = await openWithMarkdownReady();
     await send(page, 'A wide table');
     await waitIdle(page);
     await page.getByText('Closing words.').waitFor();
