@@ -123,4 +123,23 @@ describe('a long streamed answer', () => {
     expect(reach.scrolled).toBeGreaterThan(0);
     expect(reach.word).toBeLessThanOrEqual(reach.part + 1);
   });
+
+  it('highlights a long listing without a language in the worker, in every piece, and keeps its text', async () => {
+    const listing = Array.from({ length: 120 }, (_, i) => `def step_${i}(x):\n    return x * ${i}  # step ${i}`).join('\n');
+    await streamNext(`The listing:\n\n\`\`\`\n${listing}\n\`\`\`\n\nClosing words.`, 20);
+    const page = await openWithMarkdownReady();
+    const warnings: string[] = [];
+    page.on('console', (message) => warnings.push(message.text()));
+    await send(page, 'A long listing');
+    await waitIdle(page);
+    await page.getByText('Closing words.').waitFor();
+    const code = page.locator('[data-role="assistant"] pre code').last();
+    await expect.poll(() => code.getAttribute('class')).toBe('hljs language-python');
+    const pieces = code.locator(':scope > span.block');
+    await expect.poll(() => pieces.evaluateAll((all) => all.every((piece) => piece.querySelector('.hljs-keyword')))).toBe(true);
+    expect(await pieces.count()).toBe(8);
+    expect(await code.textContent()).toBe(`${listing}\n`);
+    expect(await page.locator('.code-block-wrapper span.font-mono').last().textContent()).toBe('python');
+    expect(warnings.filter((w) => w.includes('no worker'))).toEqual([]);
+  });
 });

@@ -8,7 +8,9 @@ import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { AnswerPart } from './AnswerPart';
 import { extendAnswerParts, firstPart, type AnswerParts } from './answer-parts';
 import { LazyBlock, lineCount } from './LazyBlock';
-import { OpenFence, openFenceText } from './OpenFence';
+import { LongFence } from './LongFence';
+import { OpenFence } from './OpenFence';
+import { longFenceText, openFenceText } from './fence-text';
 import type { SourcesByRef } from './citations';
 import { renderWaiting, useCodeLanguages } from './code-languages';
 import { scanGrownMarkdownBlocks, type MarkdownBlocks } from './markdown-blocks';
@@ -138,8 +140,10 @@ const fenceFrames = { answer: CodeBlock, agent: AgentCodeBlock };
 
 const MarkdownBlock = memo(function MarkdownBlock(props: BlockProps) {
   const { text, variant, plain } = props;
-  const fence = plain ? openFenceText(text) : null;
-  if (fence) return <OpenFence fence={fence} Frame={fenceFrames[variant]} />;
+  const open = plain ? openFenceText(text) : null;
+  if (open) return <OpenFence fence={open} Frame={fenceFrames[variant]} />;
+  const long = plain ? null : longFenceText(text);
+  if (long) return <LongFence fence={long} Frame={fenceFrames[variant]} />;
   return <ParsedBlock {...props} />;
 });
 

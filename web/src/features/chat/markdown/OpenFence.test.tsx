@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import renderMarkdown from 'react-markdown';
 import { CodeBlock } from './CodeBlock';
 import { Markdown } from './Markdown';
-import { LINES_PER_PIECE } from './OpenFence';
+import { LINES_PER_PIECE } from './fence-text';
 
 afterEach(cleanup);
 

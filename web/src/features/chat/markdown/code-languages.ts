@@ -7,15 +7,12 @@ import { useEffect, useReducer } from 'react';
 import type { Element, Root } from 'hast';
 import { textOf } from './hast-text';
 import { detectLanguage } from './language-detection';
-import type { LanguageAnswer, LanguageQuery } from './language-worker';
+import { askWorker, onWorkerGone } from './code-worker-client';
 
 const KEEP = 200;
 const known = new Map<string, string | null>();
-const asked = new Map<number, string>();
 const askedTexts = new Set<string>();
 const listeners = new Set<() => void>();
-let worker: Worker | null | undefined;
-let nextId = 1;
 // Texts of the blocks that the render in progress left waiting for their language.
 let waiting: string[] | null = null;
 
@@ -32,54 +29,29 @@ function notify(): void {
   for (const listener of [...listeners]) listener();
 }
 
-/** Without a worker the language is guessed on the page, as it was drawn before. */
-function giveUpWorker(reason: unknown): void {
-  console.warn('[markdown] Code languages are guessed on the page: no worker', reason);
-  worker?.terminate();
-  worker = null;
-  asked.clear();
+// Blocks still waiting are drawn again, and guessed on the page.
+onWorkerGone(() => {
   askedTexts.clear();
   notify();
-}
-
-function startWorker(): Worker | null {
-  if (worker !== undefined) return worker;
-  if (typeof Worker === 'undefined') return (worker = null);
-  try {
-    worker = new Worker(new URL('./language-worker.ts', import.meta.url), { type: 'module' });
-  } catch (error) {
-    giveUpWorker(error);
-    return null;
-  }
-  worker.onmessage = (event: MessageEvent<LanguageAnswer>) => {
-    const text = asked.get(event.data.id);
-    if (text === undefined) return;
-    asked.delete(event.data.id);
-    askedTexts.delete(text);
-    remember(text, event.data.language);
-    notify();
-  };
-  worker.onerror = (event) => giveUpWorker(event.message);
-  return worker;
-}
+});
 
 /** The language of a block's text; undefined while the worker is still guessing. */
 function languageOf(text: string): string | null | undefined {
   const found = known.get(text);
   if (found !== undefined) return found;
-  const guesser = startWorker();
-  if (!guesser) {
-    const language = detectLanguage(text);
-    remember(text, language);
-    return language;
-  }
-  if (!askedTexts.has(text)) {
-    const query: LanguageQuery = { id: nextId++, text };
-    asked.set(query.id, text);
+  if (askedTexts.has(text)) return undefined;
+  const asked = askWorker({ kind: 'language', text }, (answer) => {
+    askedTexts.delete(text);
+    remember(text, answer.kind === 'language' ? answer.language : null);
+    notify();
+  });
+  if (asked) {
     askedTexts.add(text);
-    guesser.postMessage(query);
+    return undefined;
   }
-  return undefined;
+  const language = detectLanguage(text);
+  remember(text, language);
+  return language;
 }
 
 function namesLanguage(classes: unknown[]): boolean {

@@ -8,5 +8,8 @@ export const WARM_UP_SAMPLES: readonly string[] = [
   'Inline $E = \\sum_{i=1}^{n} w_i x_i$ and display:\n\n$$\n\\frac{1}{n} \\sum_{i=1}^{n} (x_i - \\bar{x})^2 \\le \\sigma^2\n$$',
   // A fence without a language makes the highlighter try every grammar it has.
   '```\nconst total = values.map((v) => v * 2);\n```',
+  // A long table and a long listing are drawn in pieces, by code of their own.
+  `| n | square |\n|---|---:|\n${Array.from({ length: 12 }, (_, i) => `| ${i} | ${i * i} |`).join('\n')}`,
+  `\`\`\`js\n${Array.from({ length: 40 }, (_, i) => `const v${i} = ${i} * 2; // line ${i}`).join('\n')}\n\`\`\``,
 ];
 

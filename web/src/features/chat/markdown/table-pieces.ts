@@ -3,7 +3,7 @@
 // and delimiter lines followed by some of the rows. A growing table then
 // parses only its last piece again.
 
-export const ROWS_PER_PIECE = 32;
+export const ROWS_PER_PIECE = 8;
 
 const ROW = /^ {0,3}\|/;
 const DELIMITER = /^ {0,3}\|?\s*:?-+:?\s*(\|\s*:?-+:?\s*)*\|?\s*$/;
