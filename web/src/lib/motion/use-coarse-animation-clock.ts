@@ -72,11 +72,17 @@ export function useCoarseAnimationClock(
       else if (frame === 0) frame = window.requestAnimationFrame(drawPicture);
       timer = window.setTimeout(tick, gap);
     };
-    moveOn(standingStill());
+    // The first hold waits for the next frame: asking for the animations in
+    // the task that changed the page would work its style out there and then.
+    let first = window.requestAnimationFrame(() => {
+      first = 0;
+      moveOn(standingStill());
+    });
     timer = window.setTimeout(tick, gap);
     return () => {
       stopped = true;
       window.clearTimeout(timer);
+      if (first !== 0) window.cancelAnimationFrame(first);
       if (frame !== 0) window.cancelAnimationFrame(frame);
       for (const animation of held) animation.play();
     };
