@@ -93,8 +93,13 @@ function MessageList() {
 }
 
 export function ChatPage() {
+  // Size and layout containment: the page's size comes from the chat row, so
+  // its own changes are laid out inside it. The orb's motion (scale and
+  // rotation) needs a layout pass where the window paints in software; with
+  // the growing reply's message area as a second, separate root, the engine
+  // would lay out and repaint across the whole window instead of just this page.
   return (
-    <div className="flex h-full min-w-0 flex-1 flex-col">
+    <div className="flex h-full min-w-0 flex-1 flex-col [contain:size_layout]">
       <MarkdownWarmUp />
       <PanelButton />
       <DataSourceBanner />
