@@ -2,7 +2,7 @@
 // holds them still (paused, nothing to draw) otherwise.
 import { renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { useCoarseAnimationClock } from './use-coarse-animation-clock';
+import { useCoarseAnimationClock, type CoarseClockOptions } from './use-coarse-animation-clock';
 
 /** Just enough of a CSS animation for the clock: a name, pause() and a current time. */
 class FakeCSSAnimation {
@@ -18,14 +18,17 @@ class FakeCSSAnimation {
 }
 
 const PACE = { intervalMs: 100, longestIntervalMs: 750 };
+const NAMES = ['pulse'];
 
-function mountClock(element: HTMLElement) {
+function mountClock(element: HTMLElement, options: CoarseClockOptions = {}) {
   const pulse = new FakeCSSAnimation('pulse');
   const other = new FakeCSSAnimation('other');
   element.getAnimations = () => [pulse, other] as unknown as Animation[];
   const ref = { current: element };
-  const hook = renderHook(() => useCoarseAnimationClock(ref, ['pulse'], PACE));
-  return { pulse, other, unmount: hook.unmount };
+  const hook = renderHook((props: CoarseClockOptions) => useCoarseAnimationClock(ref, NAMES, PACE, props), {
+    initialProps: options,
+  });
+  return { pulse, other, unmount: hook.unmount, rerender: hook.rerender };
 }
 
 describe('useCoarseAnimationClock', () => {
@@ -40,8 +43,9 @@ describe('useCoarseAnimationClock', () => {
     document.body.replaceChildren();
   });
 
-  const cases: { name: string; arrange: (element: HTMLElement) => void; moves: boolean }[] = [
+  const cases: { name: string; arrange: (element: HTMLElement) => void; moves: boolean; still?: boolean }[] = [
     { name: 'a visible, focused page', arrange: () => {}, moves: true },
+    { name: 'a caller that holds it still', arrange: () => {}, moves: false, still: true },
     {
       name: 'a window without the focus',
       arrange: () => vi.spyOn(document, 'hasFocus').mockReturnValue(false),
@@ -66,18 +70,44 @@ describe('useCoarseAnimationClock', () => {
     },
   ];
 
-  it.each(cases)('pauses its animations and moves them on only for $name', ({ arrange, moves }) => {
+  it.each(cases)('pauses its animations and moves them on only for $name', ({ arrange, moves, still }) => {
     vi.spyOn(document, 'hasFocus').mockReturnValue(true);
     const element = document.createElement('div');
     document.body.append(element);
     arrange(element);
-    const { pulse, other, unmount } = mountClock(element);
+    const { pulse, other, unmount } = mountClock(element, { still });
     vi.advanceTimersByTime(1000);
     expect(pulse.paused).toBe(true);
     expect(pulse.currentTime !== null && pulse.currentTime > 0).toBe(moves);
     expect(other).toMatchObject({ paused: false, currentTime: null });
     unmount();
     expect(pulse.paused).toBe(false);
+  });
+
+  it('goes on from where it stood still, without a jump', () => {
+    vi.spyOn(document, 'hasFocus').mockReturnValue(true);
+    let now = 0;
+    vi.spyOn(performance, 'now').mockImplementation(() => now);
+    const element = document.createElement('div');
+    document.body.append(element);
+    const { pulse, rerender, unmount } = mountClock(element);
+    const run = (ms: number) => {
+      for (let t = 0; t < ms; t += 10) {
+        now += 10;
+        vi.advanceTimersByTime(10);
+      }
+    };
+    run(1000);
+    rerender({ still: true });
+    run(5000);
+    const held = pulse.currentTime ?? 0;
+    expect(held).toBeLessThanOrEqual(1100);
+    rerender({ still: false });
+    run(1000);
+    expect(pulse.currentTime).toBeGreaterThan(held);
+    // Not the 7 s of the page's clock: the 5 s held are left out.
+    expect(pulse.currentTime).toBeLessThanOrEqual(held + 1100);
+    unmount();
   });
 
   it('spaces its pictures out when each one is dear to draw, and back when they are cheap', () => {

@@ -1,4 +1,4 @@
-import { useEffect, type RefObject } from 'react';
+import { useEffect, useRef, type RefObject } from 'react';
 import { nextPictureGap } from './picture-gap';
 
 export interface CoarseClockPace {
@@ -8,6 +8,13 @@ export interface CoarseClockPace {
   longestIntervalMs: number;
   /** The share of the page's time its pictures may take (a twentieth if not given). */
   share?: number;
+}
+
+export interface CoarseClockOptions {
+  /** False: the animations run on the engine's own clock (the default is true). */
+  enabled?: boolean;
+  /** True: the animations hold still where they are, and go on from there after. */
+  still?: boolean;
 }
 
 /**
@@ -25,15 +32,20 @@ export interface CoarseClockPace {
  * on the engine's own clock again. They hold still (paused, no pictures
  * drawn) while the page is hidden, while its window does not have the focus
  * (the user is working elsewhere: decoration need not cost their battery),
- * and while a modal overlay covers the page layer they are in (modal.css).
+ * and while a modal overlay covers the page layer they are in (modal.css),
+ * and while the caller says so (`still`). They go on from where they stopped.
  */
 export function useCoarseAnimationClock(
   ref: RefObject<Element | null>,
   names: readonly string[],
   pace: CoarseClockPace,
-  enabled = true,
+  { enabled = true, still = false }: CoarseClockOptions = {},
 ): void {
   const { intervalMs, longestIntervalMs, share } = pace;
+  const holding = useRef(still);
+  useEffect(() => {
+    holding.current = still;
+  }, [still]);
   useEffect(() => {
     const root = ref.current;
     if (!enabled || !root || typeof root.getAnimations !== 'function') return undefined;
@@ -44,10 +56,22 @@ export function useCoarseAnimationClock(
     let timer = 0;
     let frame = 0;
     let stopped = false;
+    // The time spent standing still is left out, so the animations do not jump.
+    let heldMs = 0;
+    let heldSince: number | null = null;
     const standingStill = () =>
-      document.hidden || !document.hasFocus() || (inPageLayer && document.querySelector('[data-modal-overlay]') !== null);
+      holding.current ||
+      document.hidden ||
+      !document.hasFocus() ||
+      (inPageLayer && document.querySelector('[data-modal-overlay]') !== null);
     const moveOn = (still: boolean) => {
-      const elapsed = performance.now() - started;
+      const now = performance.now();
+      if (still) heldSince ??= now;
+      else if (heldSince !== null) {
+        heldMs += now - heldSince;
+        heldSince = null;
+      }
+      const elapsed = now - started - heldMs;
       for (const animation of root.getAnimations({ subtree: true })) {
         if (!(animation instanceof CSSAnimation) || !names.includes(animation.animationName)) continue;
         if (!held.has(animation)) {

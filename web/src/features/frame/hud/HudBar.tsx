@@ -43,7 +43,9 @@ export function HudBar({ apiReachable }: HudBarProps) {
   }, [apiReachable]);
 
   const state = hudStateOf(agentActive, isStreaming);
-  useCoarseAnimationClock(bar, INFERENCE_GLOW, INFERENCE_GLOW_PACE, state === 'inferencing' && apiReachable !== false);
+  useCoarseAnimationClock(bar, INFERENCE_GLOW, INFERENCE_GLOW_PACE, {
+    enabled: state === 'inferencing' && apiReachable !== false,
+  });
   if (apiReachable === false) return null;
   return (
     <div
