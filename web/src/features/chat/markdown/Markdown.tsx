@@ -2,6 +2,7 @@
 // streamed answer grows, so only the block that changed is parsed again.
 // Rendered blocks are also kept in a small cache, so opening a conversation
 // that was shown before does not parse, highlight and typeset it again.
+import { RecentMap } from '../../../lib/recent-map';
 import { Fragment, memo, useEffect, useMemo, useRef, useState, type ComponentType, type ReactElement, type ReactNode } from 'react';
 import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
@@ -47,7 +48,7 @@ const componentsFor = Object.fromEntries(
 ) as Record<Variant, Record<Part, Components>>;
 
 const CACHE_LIMIT = 500;
-const rendered = new Map<string, ReactElement>();
+const rendered = new RecentMap<string, ReactElement>(CACHE_LIMIT);
 
 function sourcesKey(sources: SourcesByRef | undefined): string {
   if (!sources || sources.size === 0) return '';
@@ -89,20 +90,11 @@ function renderCached(
 ): Drawn {
   const cacheKey = `${variant}\u0000${part}\u0000${key}\u0000${text}`;
   const hit = rendered.get(cacheKey);
-  if (hit) {
-    // Most recently used last, so the oldest entry is dropped first.
-    rendered.delete(cacheKey);
-    rendered.set(cacheKey, hit);
-    return { element: hit, waiting: NONE_WAITING };
-  }
+  if (hit) return { element: hit, waiting: NONE_WAITING };
   const drawn = render(text, variant, sources, false, part);
   // A block still waiting for a code language is drawn again once it is known.
   if (drawn.waiting.length > 0) return drawn;
   rendered.set(cacheKey, drawn.element);
-  if (rendered.size > CACHE_LIMIT) {
-    const oldest = rendered.keys().next().value;
-    if (oldest !== undefined) rendered.delete(oldest);
-  }
   return drawn;
 }
 

@@ -2,6 +2,7 @@
 // at every frame, and typesetting the same formulas each time was most of
 // that draw; a formula seen before is now copied from here, and only new ones
 // go through the math step.
+import { RecentMap } from '../../../lib/recent-map';
 import type { Element, ElementContent, Root } from 'hast';
 import { textOf } from './hast-text';
 import rehypeKatex from 'rehype-katex';
@@ -11,7 +12,7 @@ type Transform = (tree: Root, file: unknown) => void;
 
 const typeset = rehypeKatex() as unknown as Transform;
 const KEEP = 300;
-const typesetFormulas = new Map<string, ElementContent[]>();
+const typesetFormulas = new RecentMap<string, ElementContent[]>(KEEP);
 // Holds a formula that is not known yet while the math step replaces it.
 const PENDING = 'kavelund-pending-math';
 
@@ -37,10 +38,6 @@ function formulaAt(node: Element): { display: boolean } | null {
 
 function remember(key: string, nodes: ElementContent[]): void {
   typesetFormulas.set(key, structuredClone(nodes));
-  if (typesetFormulas.size > KEEP) {
-    const oldest = typesetFormulas.keys().next().value;
-    if (oldest !== undefined) typesetFormulas.delete(oldest);
-  }
 }
 
 // Replaces known formulas with their output and puts new ones in holders.

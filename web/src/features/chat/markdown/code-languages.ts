@@ -3,6 +3,7 @@
 // block shows as plain text until the answer comes, then is highlighted once
 // with that language. Answers are kept by text, so a block drawn again (a
 // finished message, a conversation opened again) is highlighted at once.
+import { RecentMap } from '../../../lib/recent-map';
 import { useEffect, useReducer } from 'react';
 import type { Element, Root } from 'hast';
 import { textOf } from './hast-text';
@@ -10,20 +11,11 @@ import { detectLanguage } from './language-detection';
 import { askWorker, onWorkerGone } from './code-worker-client';
 
 const KEEP = 200;
-const known = new Map<string, string | null>();
+const known = new RecentMap<string, string | null>(KEEP);
 const askedTexts = new Set<string>();
 const listeners = new Set<() => void>();
 // Texts of the blocks that the render in progress left waiting for their language.
 let waiting: string[] | null = null;
-
-function remember(text: string, language: string | null): void {
-  known.delete(text);
-  known.set(text, language);
-  if (known.size > KEEP) {
-    const oldest = known.keys().next().value;
-    if (oldest !== undefined) known.delete(oldest);
-  }
-}
 
 function notify(): void {
   for (const listener of [...listeners]) listener();
@@ -42,7 +34,7 @@ function languageOf(text: string): string | null | undefined {
   if (askedTexts.has(text)) return undefined;
   const asked = askWorker({ kind: 'language', text }, (answer) => {
     askedTexts.delete(text);
-    remember(text, answer.kind === 'language' ? answer.language : null);
+    known.set(text, answer.kind === 'language' ? answer.language : null);
     notify();
   });
   if (asked) {
@@ -50,7 +42,7 @@ function languageOf(text: string): string | null | undefined {
     return undefined;
   }
   const language = detectLanguage(text);
-  remember(text, language);
+  known.set(text, language);
   return language;
 }
 

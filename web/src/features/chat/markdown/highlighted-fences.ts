@@ -1,25 +1,17 @@
 // Long fences highlighted in the worker, kept by language and code, so a
 // fence drawn again (a finished answer, a conversation opened again) does not
 // wait. Without a worker they are highlighted on the page.
+import { RecentMap } from '../../../lib/recent-map';
 import { useEffect, useReducer } from 'react';
 import { askWorker, onWorkerGone } from './code-worker-client';
 import { highlightFence, type HighlightedFence } from './fence-highlight';
 
 const KEEP = 20;
-const done = new Map<string, HighlightedFence>();
+const done = new RecentMap<string, HighlightedFence>(KEEP);
 const asked = new Set<string>();
 const listeners = new Set<() => void>();
 
 const keyOf = (code: string, language?: string) => `${language ?? ''}\u0000${code}`;
-
-function keep(key: string, fence: HighlightedFence): void {
-  done.delete(key);
-  done.set(key, fence);
-  if (done.size > KEEP) {
-    const oldest = done.keys().next().value;
-    if (oldest !== undefined) done.delete(oldest);
-  }
-}
 
 function notify(): void {
   for (const listener of [...listeners]) listener();
@@ -34,14 +26,11 @@ onWorkerGone(() => {
 function highlighted(code: string, language?: string): HighlightedFence | undefined {
   const key = keyOf(code, language);
   const found = done.get(key);
-  if (found) {
-    keep(key, found);
-    return found;
-  }
+  if (found) return found;
   if (asked.has(key)) return undefined;
   const sent = askWorker({ kind: 'fence', code, language }, (answer) => {
     asked.delete(key);
-    if (answer.kind === 'fence') keep(key, answer.fence);
+    if (answer.kind === 'fence') done.set(key, answer.fence);
     notify();
   });
   if (sent) {
@@ -49,7 +38,7 @@ function highlighted(code: string, language?: string): HighlightedFence | undefi
     return undefined;
   }
   const fence = highlightFence(code, language);
-  keep(key, fence);
+  done.set(key, fence);
   return fence;
 }
 
