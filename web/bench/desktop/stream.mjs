@@ -5,7 +5,9 @@
 //   every run, in alternating order (a copy of an older build, for instance);
 //   DESKTOP_BENCH_STORED=5000000 sets the other stored conversations' characters;
 //   DESKTOP_BENCH_ONLY=floor,chat,codeFloor,code,stored picks cases;
-//   DESKTOP_BENCH_VERBOSE=1 prints each run's raw figures.
+//   DESKTOP_BENCH_VERBOSE=1 prints each run's raw figures;
+//   DESKTOP_BENCH_DRAWS=1 also reads what the window repainted while the
+//   answer streamed (the rectangles of each draw, from the program's bench hook).
 // The same scripted answer as bench/chat-stream (5,000 tokens here), streamed into a
 // 500-message conversation of the real interface in the program's window
 // (started from the build folder with a fresh home; it starts the stand-in
@@ -94,14 +96,18 @@ async function measure(config, buildFolder) {
   const script = path.join(home, 'probe.js');
   writeFileSync(script, `window.__kavBenchConfig = ${JSON.stringify({ tokens, ...config })};\n${probe}`);
   env.KAVELUND_BENCH_SCRIPT = script;
+  if (reportDraws) env.KAVELUND_BENCH_DRAWS = '1';
   const program = path.join(buildFolder, 'kavelund-desktop');
   const child = startGroup([program], { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: buildFolder });
   const marks = {};
   let web = null;
   let seeded = null;
+  const draws = { streaming: false, areas: [], wide: 0, width: 0 };
   const readMark = (m) => {
+    if (m.event === 'draw') countDraw(draws, m.rects);
     if (m.event === 'seeded') seeded = m;
     web ??= webProcessOf(child.pid);
+    if (m.event === 'start') draws.streaming = true;
     if (web && m.event === 'start') {
       marks.start = mainThreadMs(web);
       marks.processStart = mainThreadMs(web, true);
@@ -131,11 +137,24 @@ async function measure(config, buildFolder) {
       storedComplete: last.complete,
       plainWrites: plain?.writes ?? [],
       seeded,
+      draws,
     };
   } finally {
     await child.stopGroup();
     rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
+}
+
+const reportDraws = process.env.DESKTOP_BENCH_DRAWS === '1';
+
+/** Adds one draw's rectangles to the run's figures (counted while the answer streams). */
+function countDraw(draws, rects) {
+  const right = Math.max(0, ...rects.map(([x, , w]) => x + w));
+  draws.width = Math.max(draws.width, right);
+  if (!draws.streaming || rects.length === 0) return;
+  draws.areas.push(rects.reduce((sum, [, , w, h]) => sum + w * h, 0));
+  const left = Math.min(...rects.map(([x]) => x));
+  if (right - left >= 0.9 * draws.width) draws.wide += 1;
 }
 
 const configs = {
@@ -211,6 +230,13 @@ function report(results) {
         row(`whole document: ${label}, median per run`, spread(results[name].map((r) => median(r.plainWrites.map((w) => w[step]))), 1, ' ms'));
       }
       row('storage share of the main thread', `${spread(pick(name, 'storageShare').map((s) => s * 100), 1, ' %')}   goal <= 10 %`);
+    }
+    if (reportDraws) {
+      const draws = results[name].map((r) => r.draws);
+      row('repaints while streaming, per second', spread(draws.map((d, i) => d.areas.length / (results[name][i].wallMs / 1000)), 1));
+      row('  area of one, median', spread(draws.map((d) => median(d.areas) / 1000), 0, ' k pixels'));
+      row('  area per second', spread(draws.map((d, i) => d.areas.reduce((a, b) => a + b, 0) / results[name][i].wallMs / 1000), 2, ' M pixels'));
+      row('  across the window\'s width (>= 90 %)', spread(draws.map((d) => d.wide)));
     }
     row('whole reply stored after the stream', `${results[name].filter((r) => r.storedComplete).length} of ${results[name].length} runs`);
   }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include <webkit2/webkit2.h>
 
@@ -16,6 +18,26 @@ void on_bench_message(WebKitUserContentManager*, WebKitJavascriptResult* result,
   std::fprintf(stderr, "kavelund-bench %s\n", text);
   std::fflush(stderr);
   g_free(text);
+}
+
+// The web view's draw handler runs over the region WebKit marked as changed:
+// its clip rectangles are what the page's last frames repainted.
+gboolean on_draw(GtkWidget*, cairo_t* cr, gpointer) {
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+  std::string rects;
+  if (list->status == CAIRO_STATUS_SUCCESS) {
+    for (int i = 0; i < list->num_rectangles; ++i) {
+      const cairo_rectangle_t& r = list->rectangles[i];
+      char one[96];
+      std::snprintf(one, sizeof one, "%s[%.0f,%.0f,%.0f,%.0f]", i == 0 ? "" : ",", r.x, r.y, r.width,
+                    r.height);
+      rects += one;
+    }
+  }
+  cairo_rectangle_list_destroy(list);
+  std::fprintf(stderr, "kavelund-bench {\"event\":\"draw\",\"rects\":[%s]}\n", rects.c_str());
+  std::fflush(stderr);
+  return FALSE;
 }
 
 }  // namespace
@@ -46,6 +68,12 @@ bool install_bench_hook(WebKitUserContentManager* manager) {
   g_signal_connect(manager, "script-message-received::kavelundBench", G_CALLBACK(on_bench_message), nullptr);
   webkit_user_content_manager_register_script_message_handler(manager, HANDLER_NAME);
   return true;
+}
+
+void report_draws_if_asked(WebKitWebView* view) {
+  const char* value = std::getenv(BENCH_DRAWS_VARIABLE);
+  if (value == nullptr || std::string_view(value) != "1") return;
+  g_signal_connect(view, "draw", G_CALLBACK(on_draw), nullptr);
 }
 
 }  // namespace kav::wv::gtk

@@ -105,7 +105,7 @@ Expected<std::unique_ptr<MainWindow>> MainWindow::create(GtkApp& app, WebKitWebC
   self->web_view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context,
                                                  "user-content-manager", content, nullptr));
   install_command_bridge(app, content, self->web_view_, settings.label);
-  install_bench_hook(content);
+  if (install_bench_hook(content)) report_draws_if_asked(self->web_view_);
   g_object_unref(content);
 
   WebKitSettings* web_settings = webkit_web_view_get_settings(self->web_view_);
