@@ -108,7 +108,8 @@ describe('a long streamed answer', () => {
     const wide = `W${'x'.repeat(400)}end`;
     const lines = Array.from({ length: 90 }, (_, i) => `- point ${i}`).join('\n');
     const text = `Opening words.\n\n| cell |\n|---|\n| ${wide} |\n\n${lines}\n\nThe next section.\n\nClosing words.`;
-    await streamNext(text, 20);
+    // Slow enough that the reply is drawn while it grows, on a busy machine too.
+    await streamNext(text, 100);
     const page = await openWithMarkdownReady();
     await send(page, 'A wide table');
     await waitIdle(page);
@@ -141,5 +142,14 @@ describe('a long streamed answer', () => {
     expect(await code.textContent()).toBe(`${listing}\n`);
     expect(await page.locator('.code-block-wrapper span.font-mono').last().textContent()).toBe('python');
     expect(warnings.filter((w) => w.includes('no worker'))).toEqual([]);
+    // Waiting for its colours, the block was laid out as it is now: nothing below it moved when they came.
+    const heights = await code.evaluate((e) => {
+      const highlighted = e.getBoundingClientRect().height;
+      e.classList.remove('hljs');
+      const plain = e.getBoundingClientRect().height;
+      e.classList.add('hljs');
+      return { highlighted, plain };
+    });
+    expect(heights.plain).toBe(heights.highlighted);
   });
 });
