@@ -111,6 +111,22 @@ describe('chat controls against the stand-in', () => {
     await page.getByText('Third piece.').waitFor();
     await waitIdle(page);
     await atEnd();
+
+    // Content that shrinks at the end pulls the view up with it; that is no
+    // move away from the end, so what grows next is still followed.
+    await area.evaluate((e) => {
+      // As in an engine that does not anchor the scroll position.
+      e.style.overflowAnchor = 'none';
+      const lines = Array.from(e.querySelectorAll('p')).filter((p) => p.textContent?.startsWith('Line 5'));
+      for (const p of lines) p.style.display = 'none';
+    });
+    await page.waitForTimeout(200);
+    await area.evaluate((e) => {
+      const more = document.createElement('div');
+      more.style.height = '300px';
+      e.firstElementChild?.append(more);
+    });
+    await atEnd();
   });
 
   it('draws a long conversation from its end, the earlier messages as findable text, and each in full as the reader comes near', async () => {

@@ -30,7 +30,10 @@ export function useFollowEnd(
     const element = area.current;
     if (!scrolled.current || !element) return;
     scrolled.current = false;
-    const near = lastBottom.current - element.scrollTop < FOLLOW_DISTANCE_PX;
+    // Content that shrank pulls the scroll position up to its new end: that
+    // is no move away from the end.
+    const atEnd = element.scrollHeight - element.clientHeight - element.scrollTop < 1;
+    const near = atEnd || lastBottom.current - element.scrollTop < FOLLOW_DISTANCE_PX;
     if (near) follow.current = true;
     else if (element.scrollTop < lastTop.current) follow.current = false;
     lastTop.current = element.scrollTop;
