@@ -3,47 +3,18 @@
 // block shows as plain text until the answer comes, then is highlighted once
 // with that language. Answers are kept by text, so a block drawn again (a
 // finished message, a conversation opened again) is highlighted at once.
-import { RecentMap } from '../../../lib/recent-map';
-import { useEffect, useReducer } from 'react';
 import type { Element, Root } from 'hast';
 import { textOf } from './hast-text';
 import { detectLanguage } from './language-detection';
-import { askWorker, onWorkerGone } from './code-worker-client';
+import { WorkerAnswers } from './worker-answers';
 
-const KEEP = 200;
-const known = new RecentMap<string, string | null>(KEEP);
-const askedTexts = new Set<string>();
-const listeners = new Set<() => void>();
+const known = new WorkerAnswers<string | null>(200, (answer) => (answer.kind === 'language' ? answer.language : null));
 // Texts of the blocks that the render in progress left waiting for their language.
 let waiting: string[] | null = null;
 
-function notify(): void {
-  for (const listener of [...listeners]) listener();
-}
-
-// Blocks still waiting are drawn again, and guessed on the page.
-onWorkerGone(() => {
-  askedTexts.clear();
-  notify();
-});
-
 /** The language of a block's text; undefined while the worker is still guessing. */
 function languageOf(text: string): string | null | undefined {
-  const found = known.get(text);
-  if (found !== undefined) return found;
-  if (askedTexts.has(text)) return undefined;
-  const asked = askWorker({ kind: 'language', text }, (answer) => {
-    askedTexts.delete(text);
-    known.set(text, answer.kind === 'language' ? answer.language : null);
-    notify();
-  });
-  if (asked) {
-    askedTexts.add(text);
-    return undefined;
-  }
-  const language = detectLanguage(text);
-  known.set(text, language);
-  return language;
+  return known.get(text, () => ({ kind: 'language', text }), () => detectLanguage(text));
 }
 
 function namesLanguage(classes: unknown[]): boolean {
@@ -90,16 +61,5 @@ export function renderWaiting<T>(draw: () => T): { drawn: T; waiting: string[] }
 
 /** Draws the component again once a language it waits for is known. */
 export function useCodeLanguages(texts: readonly string[]): void {
-  const [, redraw] = useReducer((n: number) => n + 1, 0);
-  useEffect(() => {
-    if (texts.length === 0) return undefined;
-    const listener = () => {
-      if (texts.some((t) => known.has(t) || !askedTexts.has(t))) redraw();
-    };
-    listeners.add(listener);
-    listener();
-    return () => {
-      listeners.delete(listener);
-    };
-  }, [texts]);
+  known.useSettled(texts);
 }
