@@ -62,13 +62,16 @@ function ProviderBlock({ provider, field, keys, selectedModel }: ProviderBlockPr
         <div
           className="flex min-w-0 flex-1 items-center gap-2 rounded-md border px-2.5 py-1.5"
           style={{ background: 'var(--color-input-bg)', borderColor: 'var(--color-input-border)' }}
+          // The field and its eye are one control: moving between them is no leaving.
+          onBlur={(event) => {
+            if (!event.currentTarget.contains(event.relatedTarget)) keys.commit(provider);
+          }}
         >
           <KeyRound size={13} className="shrink-0" style={{ color: 'var(--color-text-tertiary)' }} />
           <input
             type={shown ? 'text' : 'password'}
             value={field.draft}
             onChange={(event) => keys.type(provider, event.target.value)}
-            onBlur={() => keys.commit(provider)}
             placeholder={placeholder}
             aria-label={`${provider.name} API key`}
             autoComplete="off"
@@ -79,6 +82,8 @@ function ProviderBlock({ provider, field, keys, selectedModel }: ProviderBlockPr
           <button
             type="button"
             aria-label={shown ? 'Hide key' : 'Show key'}
+            // A press keeps the focus in the field, so typing goes on where it was.
+            onMouseDown={(event) => event.preventDefault()}
             onClick={() => setShown(!shown)}
             className="shrink-0 rounded p-0.5"
             style={{ color: 'var(--color-text-tertiary)' }}

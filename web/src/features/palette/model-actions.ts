@@ -5,6 +5,7 @@ import { toast } from 'sonner';
 import { deleteModel, listModels, messageOf, preloadModel, pullModel, saveProviderKey } from '../../lib/api';
 import { STORAGE_WRITE_FAILED_TEXT, useAppStore, type LogEntry } from '../../store';
 import type { CloudProvider } from './catalogues';
+import { PULL_TIMING, beginPull, endPull, notArrivedText, waitUntilListed, type PullTiming } from './pull-follow';
 
 function log(level: LogEntry['level'], message: string): void {
   useAppStore.getState().addLogEntry({ timestamp: Date.now(), level, category: 'model', message });
@@ -48,10 +49,11 @@ export async function selectModel(id: string): Promise<void> {
 }
 
 export interface PaletteMarks {
-  setDownloading(id: string | null): void;
   setJustDownloaded(id: string): void;
   setDeleting(id: string | null): void;
   setError(text: string | null): void;
+  /** False once the palette that started the job has closed. */
+  isShown(): boolean;
 }
 
 /** The error line and log entry of a refused pull or delete: "<what> for <id>: <message>". */
@@ -61,22 +63,37 @@ function showRefusal(marks: PaletteMarks, error: unknown, what: string, id: stri
   log('error', `${what} for ${id}: ${message}`);
 }
 
-/** Asks the server to pull `id`; its refusal shows on the error line, never as done. */
-export async function downloadModel(id: string, marks: PaletteMarks): Promise<void> {
-  marks.setDownloading(id);
+/**
+ * Asks the server to pull `id` and follows the pull until the model is in
+ * the server's list: only then is it downloaded and selected. A refusal, or
+ * a model that never arrives, shows on the error line. When the palette has
+ * closed meanwhile, a toast tells the outcome instead.
+ */
+export async function downloadModel(id: string, marks: PaletteMarks, timing: PullTiming = PULL_TIMING): Promise<void> {
+  if (!beginPull(id)) return;
   marks.setError(null);
   try {
     await pullModel(id);
   } catch (error) {
     showRefusal(marks, error, 'Download failed', id);
-    marks.setDownloading(null);
+    endPull();
+    return;
+  }
+  const models = await waitUntilListed(id, timing);
+  if (models === null) {
+    const message = notArrivedText(id, timing);
+    showRefusal(marks, new Error(message), 'Download failed', id);
+    if (!marks.isShown()) toast.error(message, { duration: 8000 });
+    endPull();
     return;
   }
   marks.setJustDownloaded(id);
   log('info', `Downloaded ${id}`);
-  await refreshModelList();
-  useAppStore.getState().setSelectedModel(id);
-  marks.setDownloading(null);
+  const store = useAppStore.getState();
+  store.setModels(models);
+  store.setSelectedModel(id);
+  if (!marks.isShown()) toast.success(`Downloaded ${id} successfully`);
+  endPull();
 }
 
 /** Deletes `id`; a deleted selection moves to the first other model. A refusal shows. */

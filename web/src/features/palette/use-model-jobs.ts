@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { deleteInstalledModel, downloadModel, type PaletteMarks } from './model-actions';
+import { usePullingModel } from './pull-follow';
 
 const JUST_DOWNLOADED_MS = 3000;
 
@@ -14,17 +15,16 @@ export interface ModelJobs {
 
 /**
  * The palette's download and delete marks. A job still running when the
- * palette closes finishes its store and log work; its marks go with the palette.
+ * palette closes finishes its store and log work; its marks go with the
+ * palette, except the model being pulled, which a palette opened again shows.
  */
 export function useModelJobs(): ModelJobs {
-  const [downloading, setDownloading] = useState<string | null>(null);
+  const downloading = usePullingModel();
   const [justDownloaded, setJustDownloaded] = useState<string | null>(null);
   const [deleting, setDeleting] = useState<string | null>(null);
   const [error, setError] = useState<string | null>(null);
   const clearTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   const mounted = useRef(true);
-  // Read by the guards below: a second download must not start while one runs.
-  const downloadingNow = useRef<string | null>(null);
 
   useEffect(() => {
     mounted.current = true;
@@ -36,10 +36,6 @@ export function useModelJobs(): ModelJobs {
 
   const marks = useMemo<PaletteMarks>(
     () => ({
-      setDownloading: (id) => {
-        downloadingNow.current = id;
-        if (mounted.current) setDownloading(id);
-      },
       setJustDownloaded: (id) => {
         if (!mounted.current) return;
         setJustDownloaded(id);
@@ -52,15 +48,13 @@ export function useModelJobs(): ModelJobs {
       setError: (text) => {
         if (mounted.current) setError(text);
       },
+      isShown: () => mounted.current,
     }),
     [],
   );
 
   const download = useCallback(
-    (id: string) => {
-      if (downloadingNow.current !== null) return;
-      void downloadModel(id, marks);
-    },
+    (id: string) => void downloadModel(id, marks),
     [marks],
   );
   const remove = useCallback((id: string) => void deleteInstalledModel(id, marks), [marks]);

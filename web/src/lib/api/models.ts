@@ -13,12 +13,20 @@ export async function listModels(): Promise<ModelInfo[]> {
   return body.data ?? [];
 }
 
-async function textOrStatus(response: Response): Promise<string> {
+/**
+ * What a refusal says: its body when that is plain text, else the status text
+ * (an empty body or a page of markup is no message for the error line).
+ */
+async function refusalText(response: Response): Promise<string> {
+  let text = '';
   try {
-    return await response.text();
+    text = (await response.text()).trim();
   } catch {
-    return response.statusText;
+    // Unreadable: the status speaks.
   }
+  const markup = /html|xml/i.test(response.headers.get('Content-Type') ?? '') || text.startsWith('<');
+  if (text !== '' && !markup) return text;
+  return response.statusText || String(response.status);
 }
 
 /** Starts a pull on the server; answers its job id ("" when it gave none). */
@@ -28,7 +36,7 @@ export async function pullModel(model: string): Promise<string> {
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify({ model }),
   });
-  if (!response.ok) throw new Error(`Failed to pull model: ${await textOrStatus(response)}`);
+  if (!response.ok) throw new Error(`Failed to pull model: ${await refusalText(response)}`);
   try {
     const body = JSON.parse(await response.text()) as { job_id?: unknown };
     return typeof body.job_id === 'string' ? body.job_id : '';
@@ -51,7 +59,7 @@ export async function deleteModel(name: string): Promise<void> {
     }
   }
   const response = await apiFetch(`/v1/models/${encodeURIComponent(name)}`, { method: 'DELETE' });
-  if (!response.ok) throw new Error(`Failed to delete model: ${await textOrStatus(response)}`);
+  if (!response.ok) throw new Error(`Failed to delete model: ${await refusalText(response)}`);
 }
 
 /** Loads a local model into the engine's memory ahead of the first request. */
