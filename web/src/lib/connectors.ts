@@ -52,11 +52,29 @@ async function detailOr(response: Response, fallback: string): Promise<string> {
   return typeof detail === 'string' && detail !== '' ? detail : fallback;
 }
 
+/** An element of the list that names a connector; anything else in the list is passed over. */
+function isConnectorEntry(value: unknown): value is ConnectorState {
+  if (typeof value !== 'object' || value === null) return false;
+  const id = (value as { connector_id?: unknown }).connector_id;
+  return typeof id === 'string' && id !== '';
+}
+
+/** The server's connectors; a `connectors` that is no list counts as none, malformed entries are skipped. */
 export async function listConnectors(): Promise<ConnectorState[]> {
   const response = await apiFetch('/v1/connectors');
   if (!response.ok) throw statusError('Failed to list connectors', response.status);
-  const body = (await response.json()) as { connectors?: ConnectorState[] };
-  return body.connectors ?? [];
+  const body: unknown = await response.json();
+  const list = typeof body === 'object' && body !== null ? (body as { connectors?: unknown }).connectors : undefined;
+  return Array.isArray(list) ? list.filter(isConnectorEntry) : [];
+}
+
+/** A success answer's JSON body; an answer that is not JSON is no answer the page can use. */
+async function answerBody(response: Response, failure: string): Promise<unknown> {
+  try {
+    return await response.json();
+  } catch {
+    throw new Error(`${failure}: the server's answer could not be read`);
+  }
 }
 
 export async function getConnector(id: string, signal?: AbortSignal): Promise<ConnectorState> {
@@ -72,7 +90,8 @@ export async function connectConnector(id: string, credentials?: ConnectorCreden
     body: JSON.stringify(connectBody(credentials)),
   });
   if (!response.ok) throw new Error(await detailOr(response, `Failed to connect ${id}: ${response.status}`));
-  return (await response.json()) as ConnectResult;
+  const answer = await answerBody(response, `Failed to connect ${id}`);
+  return (typeof answer === 'object' && answer !== null ? answer : {}) as ConnectResult;
 }
 
 export async function disconnectConnector(id: string): Promise<void> {
@@ -89,7 +108,8 @@ export async function getSyncStatus(id: string): Promise<SyncStatus> {
 export async function startSync(id: string): Promise<unknown> {
   const response = await apiFetch(path(id, '/sync'), { method: 'POST' });
   if (!response.ok) throw new Error(await detailOr(response, `Sync failed: ${response.status}`));
-  return response.json();
+  // Nothing of the answer is read: any success starts the sync.
+  return response.json().catch(() => null);
 }
 
 /** Where the sign-in window goes: an absolute address as is, else on the API base. */

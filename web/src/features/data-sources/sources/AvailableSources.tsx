@@ -26,6 +26,7 @@ export function AvailableSources({ entries, expandedId, onToggle, connect, onCon
         {entries.map((entry, index) => {
           const definition = findCatalogEntry(entry.connector_id);
           const expanded = expandedId === entry.connector_id;
+          const description = definition?.description ?? 'Not connected';
           return (
             <div
               // The upload entry may stand twice (once from the server, connected, once appended).
@@ -43,7 +44,10 @@ export function AvailableSources({ entries, expandedId, onToggle, connect, onCon
               >
                 <span className="min-w-0">
                   <span className="block text-sm font-medium text-[var(--color-text)]">{definition?.display_name ?? entry.display_name}</span>
-                  <span className={`block truncate text-xs ${secondaryText}`}>{definition?.description ?? 'Not connected'}</span>
+                  {/* Cut to one line in the grid; the whole text on hover and in the opened card. */}
+                  <span className={`block text-xs ${expanded ? '' : 'truncate'} ${secondaryText}`} title={description}>
+                    {description}
+                  </span>
                 </span>
                 <span className={`flex shrink-0 items-center gap-1 text-xs ${expanded ? tertiaryText : 'text-[var(--color-accent)]'}`}>
                   {expanded ? (

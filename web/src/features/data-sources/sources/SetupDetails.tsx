@@ -1,8 +1,8 @@
 // The inside of an expanded connector card: numbered setup steps, the
 // credential form, Gmail's advanced panel, hints, and the connect progress.
-import { Loader2 } from 'lucide-react';
 import { errorText, secondaryText, tertiaryText } from '../classes';
 import type { ConnectorDefinition } from './catalog';
+import { ConnectProgress, OtherConnectRunning } from './ConnectProgress';
 import { CredentialForm } from './CredentialForm';
 import type { Credentials } from './credentials';
 import { GoogleOAuthAdvanced } from './GoogleOAuthAdvanced';
@@ -14,11 +14,11 @@ export interface SetupDetailsProps {
   onConnect(id: string, credentials: Credentials): void;
 }
 
-const progressWidth = (text: string): string => (text.includes('Sync') ? '75%' : text.includes('Connected') ? '50%' : '25%');
-
 export function SetupDetails({ definition, connect, onConnect }: SetupDetailsProps) {
   const id = definition.connector_id;
-  const running = connect.connectingId === id;
+  // Gmail's card also runs the connect of its advanced panel (connector "gmail").
+  const running = connect.connectingId === id || (id === 'gmail_imap' && connect.connectingId === 'gmail');
+  const hasForm = (definition.inputFields?.length ?? 0) > 0;
   return (
     <div className="mt-3 flex flex-col gap-3">
       {definition.steps.map((step, index) => (
@@ -32,12 +32,9 @@ export function SetupDetails({ definition, connect, onConnect }: SetupDetailsPro
           )}
         </div>
       ))}
-      {definition.inputFields && definition.inputFields.length > 0 && (
-        <CredentialForm fields={definition.inputFields} loading={connect.busy} onSubmit={(c) => onConnect(id, c)} />
-      )}
-      {id === 'gmail_imap' && (
-        <GoogleOAuthAdvanced loading={connect.connectingId === 'gmail'} onConnect={(c) => onConnect('gmail', c)} />
-      )}
+      {hasForm && <CredentialForm fields={definition.inputFields ?? []} loading={connect.busy} onSubmit={(c) => onConnect(id, c)} />}
+      {hasForm && connect.busy && !running && <OtherConnectRunning connect={connect} />}
+      {id === 'gmail_imap' && <GoogleOAuthAdvanced loading={connect.busy} onConnect={(c) => onConnect('gmail', c)} />}
       {definition.troubleshooting && (
         <details className={`text-xs ${secondaryText}`}>
           <summary className="cursor-pointer">Having trouble?</summary>
@@ -48,20 +45,7 @@ export function SetupDetails({ definition, connect, onConnect }: SetupDetailsPro
           </ul>
         </details>
       )}
-      {(running || connect.connectingId === (id === 'gmail_imap' ? 'gmail' : null)) && (
-        <div data-testid="connect-progress">
-          <div className={`flex items-center gap-2 text-xs ${secondaryText}`}>
-            <Loader2 size={12} className="animate-spin" aria-hidden />
-            {connect.progress}
-          </div>
-          <div className="mt-1 h-[3px] overflow-hidden rounded bg-[var(--color-bg-tertiary)]">
-            <div
-              className="h-full bg-[var(--color-accent)] transition-[width] duration-500 ease-in-out"
-              style={{ width: progressWidth(connect.progress) }}
-            />
-          </div>
-        </div>
-      )}
+      {running && <ConnectProgress connect={connect} />}
       {!connect.busy && connect.failure && (connect.failure.id === id || (id === 'gmail_imap' && connect.failure.id === 'gmail')) && (
         <div className={`text-xs ${errorText}`} role="alert">
           {connect.failure.text}

@@ -2,17 +2,15 @@
 // sources on offer with their setup steps, forms and the upload panel.
 import { useCallback, useRef, useState } from 'react';
 import { disconnectConnector } from '../../../lib/connectors';
-import { secondaryText } from '../classes';
 import { AvailableSources } from './AvailableSources';
 import { ConnectedSources } from './ConnectedSources';
 import { connectorSections } from './connector-list';
+import { SourcesLoading } from './SourcesLoading';
 import { useConnectSource } from './use-connect-source';
 import { useConnectorList } from './use-connector-list';
 
-const SKELETON_OPACITIES = [0.6, 0.52, 0.44, 0.36];
-
 export function SourcesTab() {
-  const { list, syncStates, refreshConnectors, refreshSyncStates, installList } = useConnectorList();
+  const { list, loadError, retryLoad, syncStates, refreshConnectors, refreshSyncStates, installList } = useConnectorList();
   const [expandedId, setExpandedId] = useState<string | null>(null);
   const [disconnectingId, setDisconnectingId] = useState<string | null>(null);
   const disconnecting = useRef(false);
@@ -37,18 +35,7 @@ export function SourcesTab() {
       });
   };
 
-  if (list === null) {
-    return (
-      <div>
-        <h3 className={`mb-3 text-sm ${secondaryText}`}>Loading sources…</h3>
-        <div className="flex flex-col gap-2">
-          {SKELETON_OPACITIES.map((opacity) => (
-            <div key={opacity} className="hud-panel data-skeleton h-[60px]" style={{ opacity }} />
-          ))}
-        </div>
-      </div>
-    );
-  }
+  if (list === null) return <SourcesLoading loadError={loadError} onRetry={retryLoad} />;
 
   const { connected, available } = connectorSections(list);
   return (

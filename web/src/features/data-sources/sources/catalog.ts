@@ -132,7 +132,7 @@ export const connectorCatalog: readonly ConnectorDefinition[] = [
       { label: 'In the Granola desktop app open Settings (gear, bottom-left) → "API".' },
       { label: 'Click "Generate API Key" (or copy your existing key) and paste it below.' },
     ],
-    inputFields: [{ name: 'token', placeholder: 'Granola API key...', type: 'password' }],
+    inputFields: [{ name: 'token', placeholder: 'grn_...', type: 'password' }],
   },
   {
     connector_id: 'imessage', display_name: 'iMessage', auth_type: 'local', category: 'communication',

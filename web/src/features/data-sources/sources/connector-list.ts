@@ -5,11 +5,11 @@ export const LIST_PERIOD_WITH_CONNECTED_MS = 4_000;
 export const LIST_PERIOD_IDLE_MS = 10_000;
 export const SYNC_PERIOD_MS = 5_000;
 
-/** Only the four members the page reads, with 0 chunks where the server gives none. */
+/** Only the four members the page reads, with 0 chunks where the server gives none and the id where it gives no name. */
 export function keepListMembers(list: readonly ConnectorState[]): ConnectorState[] {
   return list.map(({ connector_id, display_name, connected, chunks }) => ({
     connector_id,
-    display_name,
+    display_name: typeof display_name === 'string' && display_name.trim() !== '' ? display_name : connector_id,
     connected: connected === true,
     chunks: typeof chunks === 'number' ? chunks : 0,
   }));

@@ -3,6 +3,7 @@
 import { resolveApiBase } from '../../../lib/api';
 
 export const ACCEPTED_UPLOAD_TYPES = '.txt,.md,.pdf,.docx,.csv';
+export const UNREADABLE_ANSWER_TEXT = "Upload failed: the server's answer could not be read";
 
 const plural = (n: number, word: string): string => `${n} ${word}${n === 1 ? '' : 's'}`;
 
@@ -21,8 +22,14 @@ async function failureText(response: Response): Promise<string> {
 async function send(path: string, init: RequestInit): Promise<number> {
   const response = await fetch(resolveApiBase() + path, { method: 'POST', ...init });
   if (!response.ok) throw new Error(await failureText(response));
-  const body = (await response.json()) as { chunks_added?: unknown };
-  return typeof body.chunks_added === 'number' ? body.chunks_added : 0;
+  let body: unknown;
+  try {
+    body = await response.json();
+  } catch {
+    throw new Error(UNREADABLE_ANSWER_TEXT);
+  }
+  const chunks = typeof body === 'object' && body !== null ? (body as { chunks_added?: unknown }).chunks_added : undefined;
+  return typeof chunks === 'number' ? chunks : 0;
 }
 
 /** Resolves with the success line. */

@@ -1,6 +1,7 @@
 // The connect flow's state for the sources tab: which connector is being
-// connected, its progress line and the last failure. Leaving the tab ends a
-// running flow; nothing it would have set afterwards is set.
+// connected, its progress line and the last failure. One connector connects
+// at a time. Leaving the tab, or Cancel, ends a running flow; nothing it would
+// have set afterwards is set.
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { ConnectorState } from '../../../lib/records';
 import { connectFailureText, runConnectFlow } from './connect-flow';
@@ -17,6 +18,8 @@ export interface ConnectSourceState {
   progress: string;
   failure: ConnectFailure | null;
   connectSource(id: string, credentials: Credentials): Promise<void>;
+  /** Stops waiting for the running connect (a sign-in may take up to 180 s). */
+  cancel(): void;
 }
 
 export interface ConnectSourceHooks {
@@ -57,9 +60,18 @@ export function useConnectSource(hooks: ConnectSourceHooks): ConnectSourceState 
         setConnectingId(null);
         setProgress('');
       }
-      running.current = null;
+      if (running.current === flow) running.current = null;
     }
   }, []);
 
-  return { busy: connectingId !== null, connectingId, progress, failure, connectSource };
+  const cancel = useCallback(() => {
+    const flow = running.current;
+    if (!flow) return;
+    running.current = null;
+    flow.abort();
+    setConnectingId(null);
+    setProgress('');
+  }, []);
+
+  return { busy: connectingId !== null, connectingId, progress, failure, connectSource, cancel };
 }

@@ -1,6 +1,7 @@
 // The sources tab's two polls: the connector list (into the store, so the
 // next visit shows it at once) and the sync state of every connected entry.
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { messageOf } from '../../../lib/api';
 import { getSyncStatus, listConnectors } from '../../../lib/connectors';
 import type { ConnectorState, SyncStatus } from '../../../lib/records';
 import { useAppStore } from '../../../store';
@@ -10,8 +11,12 @@ export type SyncStates = Readonly<Record<string, SyncStatus>>;
 
 export interface ConnectorListState {
   list: ConnectorState[] | null;
+  /** Why the last list request failed; null after a success. */
+  loadError: string | null;
   syncStates: SyncStates;
   refreshConnectors(): Promise<void>;
+  /** Asks for the list again at once, showing it loading meanwhile. */
+  retryLoad(): void;
   refreshSyncStates(): void;
   /** Installs a list the caller already fetched (the connect flow's checks). */
   installList(list: readonly ConnectorState[]): void;
@@ -20,6 +25,7 @@ export interface ConnectorListState {
 export function useConnectorList(): ConnectorListState {
   const list = useAppStore((s) => s.cachedConnectors);
   const [syncStates, setSyncStates] = useState<SyncStates>({});
+  const [loadError, setLoadError] = useState<string | null>(null);
   const mounted = useRef(true);
   const listRef = useRef(list);
   listRef.current = list;
@@ -47,10 +53,17 @@ export function useConnectorList(): ConnectorListState {
       if (!mounted.current || ticket < installed.current) return;
       installed.current = ticket;
       useAppStore.getState().setCachedConnectors(keepListMembers(next));
-    } catch {
-      // The last list stays.
+      setLoadError(null);
+    } catch (error) {
+      // The last list stays; without one the tab says why it has none.
+      if (mounted.current) setLoadError(messageOf(error) || 'The sources could not be loaded');
     }
   }, []);
+
+  const retryLoad = useCallback(() => {
+    setLoadError(null);
+    void refreshConnectors();
+  }, [refreshConnectors]);
 
   const refreshSyncStates = useCallback(() => {
     for (const entry of listRef.current ?? []) {
@@ -92,5 +105,5 @@ export function useConnectorList(): ConnectorListState {
     return () => clearInterval(timer);
   }, [list, hasConnected, refreshSyncStates]);
 
-  return { list, syncStates, refreshConnectors, refreshSyncStates, installList };
+  return { list, loadError, syncStates, refreshConnectors, retryLoad, refreshSyncStates, installList };
 }
