@@ -68,7 +68,8 @@ describe('model palette against the stand-in', () => {
     await page.getByRole('button', { name: 'qwen2.5:7b' }).click();
     await palette(page).getByRole('tab', { name: 'Download' }).click();
 
-    await live.standin.scriptRoute({ method: 'POST', path: '/v1/models/pull', status: 507, body: 'disk full', delayMs: 300 });
+    // The refusal comes late enough for the row's downloading state to be seen on a busy machine.
+    await live.standin.scriptRoute({ method: 'POST', path: '/v1/models/pull', status: 507, body: 'disk full', delayMs: 3_000 });
     await page.getByRole('button', { name: 'Download llama3.2:1b' }).click();
     await page.getByRole('button', { name: 'Download llama3.2:1b' }).filter({ hasText: 'Downloading...' }).waitFor();
     await page.getByRole('alert').filter({ hasText: 'Failed to pull model: disk full' }).waitFor();
