@@ -28,7 +28,9 @@ const TOOLTIP_STYLE = {
 
 const TOOLTIP_TEXT = { color: 'var(--color-text)' };
 // Fixed objects: the chart treats a new one as a change and lays out again.
-const MARGIN = { top: 8, right: 8, bottom: 0, left: -8 };
+// The right margin holds half of the widest time label ("12:59:59 PM" is
+// about 61 px at 10 px), which is centred under the last point.
+const MARGIN = { top: 8, right: 40, bottom: 0, left: -8 };
 
 // About five time labels whatever the number of samples. A fixed step spares
 // the chart measuring every label's width at each poll.
