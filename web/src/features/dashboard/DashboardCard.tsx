@@ -16,10 +16,12 @@ export function CardTitle({ icon: Icon, title, iconColor }: CardTitleProps) {
   );
 }
 
-export function CardPlaceholder({ text }: { text: string }) {
+/** `tone` "error" when the text tells a failure rather than a wait. */
+export function CardPlaceholder({ text, tone }: { text: string; tone?: 'error' }) {
+  const color = tone === 'error' ? 'var(--color-error)' : 'var(--color-text-tertiary)';
   return (
-    <div className="flex h-48 items-center justify-center">
-      <span className="hud-mono text-sm" style={{ color: 'var(--color-text-tertiary)' }}>
+    <div className="flex h-48 items-center justify-center px-4 text-center">
+      <span className="hud-mono text-sm" role={tone === 'error' ? 'status' : undefined} style={{ color }}>
         {text}
       </span>
     </div>

@@ -13,14 +13,18 @@ const chart = lazyModule('power chart', () => import('./PowerChart'));
 
 export function EnergyMonitor() {
   const PowerChart = chart.useModule()?.PowerChart;
-  const { energy, counts, points, error } = useEnergyPoll();
+  const { energy, counts, points, error, failure } = useEnergyPoll();
   const savings = useAppStore((s) => s.savings);
 
   if (error !== undefined || !energy) {
     return (
       <section className="hud-panel p-4" data-testid="energy-monitor">
         <CardTitle icon={Zap} title="Energy Monitoring" iconColor="var(--color-accent)" />
-        <CardPlaceholder text={error ?? 'awaiting telemetry stream…'} />
+        {error === undefined && failure !== undefined ? (
+          <CardPlaceholder text={failure} tone="error" />
+        ) : (
+          <CardPlaceholder text={error ?? 'awaiting telemetry stream…'} />
+        )}
       </section>
     );
   }
@@ -29,6 +33,11 @@ export function EnergyMonitor() {
   return (
     <section className="hud-panel p-4" data-testid="energy-monitor">
       <CardTitle icon={Zap} title="Energy Monitoring" iconColor="var(--color-accent)" />
+      {failure !== undefined && (
+        <p role="status" className="mb-2 text-xs" style={{ color: 'var(--color-error)' }}>
+          {failure}; showing the last values
+        </p>
+      )}
       <div className="grid grid-cols-2 gap-2">
         <StatTile icon={Zap} label="Total Energy" value={tiles.totalEnergy} unit="kJ" />
         <StatTile icon={Activity} label="Energy / Token" value={tiles.energyPerToken} unit="J" />

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { EnergyTelemetry } from '../../lib/records';
 import { cloudComparisonRows } from './cost-figures';
-import { applyEnergyRound, chartPoint, EMPTY_ENERGY_VIEW, thermalLabel, tileFigures } from './energy-figures';
+import { applyEnergyRound, chartPoint, EMPTY_ENERGY_VIEW, energyFailureText, thermalLabel, tileFigures } from './energy-figures';
 import { estimatedSize } from './storage-figures';
 
 describe('thermal label', () => {
@@ -70,6 +70,27 @@ describe('energy card', () => {
   it('keeps what it held when a request failed', () => {
     const held = applyEnergyRound(EMPTY_ENERGY_VIEW, energy([sample(1)]), { total_requests: 3, total_tokens: 9 });
     expect(applyEnergyRound(held, undefined, undefined)).toBe(held);
+  });
+
+  it('tells a failed energy request, keeps what it held, and forgets the failure at the next answer', () => {
+    const failure = energyFailureText(new Error('Failed: 500'));
+    expect(failure).toBe('Cannot load energy telemetry (Failed: 500)');
+    const never = applyEnergyRound(EMPTY_ENERGY_VIEW, undefined, undefined, failure);
+    expect(never.energy).toBeUndefined();
+    expect(never.failure).toBe(failure);
+
+    const held = applyEnergyRound(EMPTY_ENERGY_VIEW, energy([sample(1), sample(2)]), undefined);
+    const stale = applyEnergyRound(held, undefined, undefined, failure);
+    expect(stale).toMatchObject({ energy: held.energy, failure });
+    expect(stale.points).toBe(held.points);
+    expect(applyEnergyRound(stale, energy([sample(3)]), undefined).failure).toBeUndefined();
+  });
+
+  it.each([
+    [new SyntaxError("Unexpected token '<', \"<!doctype \"... is not valid JSON"), 'Cannot load energy telemetry (the answer is not JSON)'],
+    [new TypeError('Failed to fetch'), 'Cannot load energy telemetry (Failed to fetch)'],
+  ])('words the failure %s plainly', (error, text) => {
+    expect(energyFailureText(error)).toBe(text);
   });
 
   it('takes the savings totals over the counts, a 0 included', () => {

@@ -1,4 +1,5 @@
 // What the energy card makes of the server's telemetry answers.
+import { messageOf } from '../../lib/api';
 import type { EnergySample, EnergyTelemetry, SavingsSummary, TelemetryStats } from '../../lib/records';
 import { formatCount } from '../chat/page/cloud-prices';
 
@@ -45,21 +46,34 @@ export interface EnergyView {
   counts?: TelemetryStats;
   points: ChartPoint[];
   error?: string;
+  /** Why the latest energy request failed; cleared by the next answer. */
+  failure?: string;
 }
 
 export const EMPTY_ENERGY_VIEW: EnergyView = { points: [] };
 
+/** What the card says when the energy request failed. */
+export function energyFailureText(error: unknown): string {
+  // The parser's words ("Unexpected token '<'…") tell the user nothing.
+  const reason = error instanceof SyntaxError ? 'the answer is not JSON' : messageOf(error);
+  return `Cannot load energy telemetry (${reason})`;
+}
+
 /**
  * One poll round's outcome; a request that failed brings nothing and leaves
- * what is shown. Samples replace the chart when they come as a list.
+ * what is shown, but its failure is told. Samples replace the chart when they
+ * come as a list.
  */
 export function applyEnergyRound(
   view: EnergyView,
   energy: EnergyTelemetry | undefined,
   counts: TelemetryStats | undefined,
+  energyFailure?: string,
 ): EnergyView {
   let next = counts ? { ...view, counts } : view;
+  if (energyFailure !== undefined && energyFailure !== view.failure) next = { ...next, failure: energyFailure };
   if (energy) {
+    if (next.failure !== undefined) next = { ...next, failure: undefined };
     const samples: unknown = (energy as { samples?: unknown }).samples;
     if (samples === undefined || samples === null) {
       next = { ...next, energy, error: undefined };

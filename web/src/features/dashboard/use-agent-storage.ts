@@ -2,7 +2,7 @@
 // the agent text changes and on demand. Only the newest request's answer
 // counts, so fast typing never leaves an older agent's rows behind.
 import { useCallback, useEffect, useState } from 'react';
-import { getAgentMemory, getAgentTraces, messageOf } from '../../lib/api';
+import { getAgentMemory, getAgentTraces } from '../../lib/api';
 import type { AgentMemoryEntry, AgentTrace } from '../../lib/records';
 import { useRequestTicket } from '../../lib/use-poll';
 
@@ -46,8 +46,10 @@ function useAgentRows<T>(
       }
     } catch (failure) {
       if (!isCurrent()) return;
+      // Only a success answer that is not JSON gets here: the parser's words
+      // mean nothing to the user; the console keeps them.
       console.error(logPrefix, failure);
-      setError(messageOf(failure) || failureText);
+      setError(failureText);
     } finally {
       if (isCurrent()) setLoading(false);
     }

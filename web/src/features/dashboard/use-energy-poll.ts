@@ -3,19 +3,24 @@
 import { useState } from 'react';
 import { getEnergy, getTelemetryStats } from '../../lib/api';
 import { usePoll } from '../../lib/use-poll';
-import { applyEnergyRound, EMPTY_ENERGY_VIEW, type EnergyView } from './energy-figures';
+import { applyEnergyRound, EMPTY_ENERGY_VIEW, energyFailureText, type EnergyView } from './energy-figures';
 
 export const ENERGY_POLL_MS = 5000;
 
 export function useEnergyPoll(): EnergyView {
   const [view, setView] = useState<EnergyView>(EMPTY_ENERGY_VIEW);
   usePoll(ENERGY_POLL_MS, async (isCurrent) => {
-    // Either request may fail alone; a failed one brings nothing.
+    // Either request may fail alone; a failed one brings nothing. Only the
+    // energy request's failure is told: the card stands on its answer.
+    let failure: string | undefined;
     const [energy, counts] = await Promise.all([
-      getEnergy().catch(() => undefined),
+      getEnergy().catch((error: unknown) => {
+        failure = energyFailureText(error);
+        return undefined;
+      }),
       getTelemetryStats().catch(() => undefined),
     ]);
-    if (isCurrent()) setView((held) => applyEnergyRound(held, energy, counts));
+    if (isCurrent()) setView((held) => applyEnergyRound(held, energy, counts, failure));
   });
   return view;
 }

@@ -1,6 +1,6 @@
 // The storage statistics, at once and every 30 s while the dashboard is shown.
 import { useState } from 'react';
-import { getStorageStats, messageOf } from '../../lib/api';
+import { getStorageStats } from '../../lib/api';
 import type { StorageStats } from '../../lib/records';
 import { usePoll } from '../../lib/use-poll';
 
@@ -33,8 +33,10 @@ export function useStorageStats(): StorageStatsState {
       }
     } catch (failure) {
       if (!isCurrent()) return;
+      // Only a success answer that is not JSON gets here: the parser's words
+      // ("Unexpected token '<'…") mean nothing to the user; the console keeps them.
       console.error('[useStorageStats] Error:', failure);
-      setError(messageOf(failure) || FAILED);
+      setError(FAILED);
     } finally {
       if (isCurrent()) setLoading(false);
     }

@@ -1,8 +1,9 @@
 // The request traces, asked once when the dashboard opens. They come from the
-// API base like every other request: inside the desktop the page's own origin
-// serves only the built-in assets.
+// API base with the stored credentials like every other request: inside the
+// desktop the page's own origin serves only the built-in assets, and a server
+// started with an API key refuses a request without it.
 import { useEffect, useState } from 'react';
-import { resolveApiBase } from '../../lib/api';
+import { apiFetch } from '../../lib/api';
 import type { TraceRecord } from '../../lib/records';
 
 export const TRACE_LIMIT = 50;
@@ -18,7 +19,7 @@ export function useTraceList(): TraceList {
     const cancel = new AbortController();
     const load = async (): Promise<TraceList> => {
       try {
-        const response = await fetch(`${resolveApiBase()}/v1/traces?limit=${TRACE_LIMIT}`, { signal: cancel.signal });
+        const response = await apiFetch(`/v1/traces?limit=${TRACE_LIMIT}`, { signal: cancel.signal });
         if (!response.ok) return { traces: [], error: 'Cannot load traces' };
         const body = (await response.json()) as { traces?: unknown };
         return { traces: Array.isArray(body?.traces) ? (body.traces as TraceRecord[]) : [] };
