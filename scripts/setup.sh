@@ -12,6 +12,8 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick trayer dbus
   chromium clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
+  # The page's emoji (the storage panel's ✅ and ❌ among them) are empty boxes without it.
+  fonts-noto-color-emoji
 )
 
 missing=()

@@ -61,6 +61,27 @@ describe('the dashboard when the server fails', () => {
     }
   });
 
+  it('draws "✅" and "❌" apart in the Compressed column (the set-up installs an emoji font)', async () => {
+    const page = await dashboard();
+    await page.getByRole('tab', { name: 'Traces' }).click();
+    await page.locator('.traces-table td', { hasText: '✅' }).first().waitFor();
+    // Each mark alone in the column's font on a plain box of one size, so
+    // only the glyph differs: without a font for it both are the same empty box.
+    const picture = async (mark: string) => {
+      await page.evaluate((text) => {
+        const font = getComputedStyle(document.querySelector('.traces-table td')!).fontFamily;
+        document.getElementById('mark-probe')?.remove();
+        const probe = Object.assign(document.createElement('div'), { id: 'mark-probe', textContent: text });
+        Object.assign(probe.style, { position: 'fixed', left: '0', top: '0', width: '40px', height: '30px', font: `20px ${font}`, background: '#fff', color: '#000' });
+        document.body.append(probe);
+      }, mark);
+      return page.locator('#mark-probe').screenshot();
+    };
+    const yes = await picture('✅');
+    const no = await picture('❌');
+    expect(yes.equals(no)).toBe(false);
+  });
+
   // The storage panel keeps one dark look in both themes; its emoji must be
   // drawn, so that "✅" and "❌" in the Compressed column tell apart.
   it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('storage panel and energy failure in the %s theme', async (theme) => {
