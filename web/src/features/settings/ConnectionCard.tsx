@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { useAppStore } from '../../store';
-import { Dot, Switch, TextInput } from './controls';
+import { Dot, NotSaved, Switch, TextInput } from './controls';
 import { isUsableApiAddress } from './api-address';
 import { keepSettings } from './keep-settings';
 import { SecretInput } from './SecretInput';
@@ -29,7 +29,7 @@ export function ConnectionCard() {
   const apiKey = useAppStore((s) => s.settings.apiKey);
   // The typed address; it reaches the settings only once it is a usable address.
   const [address, setAddress] = useState(() => useAppStore.getState().settings.apiUrl);
-  const { healthy, allowInternet, toggleInternet } = useConnectionState(flashSaved);
+  const { healthy, allowInternet, policyFailure, toggleInternet } = useConnectionState(flashSaved);
   const addressUsable = isUsableApiAddress(address);
 
   const typeAddress = (text: string) => {
@@ -61,7 +61,16 @@ export function ConnectionCard() {
       <SettingRow label="API key" description="Required only if the server was started with an API key">
         <SecretInput label="API key" value={apiKey} placeholder="Kavelund_API_KEY" onChange={typeKey} className="w-56" />
       </SettingRow>
-      <SettingRow label="Allow external internet" description="Enable outbound calls to cloud providers (OpenAI, Anthropic, Google, etc.)">
+      <SettingRow
+        label="Allow external internet"
+        description={
+          policyFailure === null ? (
+            'Enable outbound calls to cloud providers (OpenAI, Anthropic, Google, etc.)'
+          ) : (
+            <NotSaved reason={policyFailure} />
+          )
+        }
+      >
         <Switch label="Allow external internet" on={allowInternet === true} onToggle={() => void toggleInternet()} />
       </SettingRow>
     </SettingsSection>

@@ -1,5 +1,5 @@
 import { Download, Trash2, Upload } from 'lucide-react';
-import { useCallback, useRef, type ChangeEvent } from 'react';
+import { useCallback, useRef, useState, type ChangeEvent } from 'react';
 import { useAppStore } from '../../store';
 import { PlainButton } from './controls';
 import { clearConversations, exportConversations, importConversations } from './conversation-transfer';
@@ -11,6 +11,8 @@ export function DataCard() {
   const flashSaved = useFlashSaved();
   const count = useAppStore((s) => s.conversations.length);
   const fileInput = useRef<HTMLInputElement>(null);
+  // Why the last chosen file was not imported; stays until the next choice.
+  const [refusal, setRefusal] = useState<string | null>(null);
   const clear = useCallback(() => {
     if (clearConversations()) flashSaved();
   }, [flashSaved]);
@@ -22,18 +24,34 @@ export function DataCard() {
     // Let the same file be chosen again later.
     input.value = '';
     if (!file) return;
+    setRefusal(null);
     let text: string;
     try {
       text = await file.text();
     } catch {
+      setRefusal('the file could not be read');
       return;
     }
-    if (importConversations(text)) flashSaved();
+    const outcome = importConversations(text);
+    if (outcome.imported) flashSaved();
+    else setRefusal(outcome.refusal);
   };
 
   return (
     <SettingsSection title="Data">
-      <SettingRow label="Conversations" description={`${count} stored locally`}>
+      <SettingRow
+        label="Conversations"
+        description={
+          <>
+            <span>{`${count} stored locally`}</span>
+            {refusal !== null && (
+              <span role="alert" className="block" style={{ color: 'var(--color-error)' }}>
+                {`Not imported: ${refusal}. Your conversations are unchanged.`}
+              </span>
+            )}
+          </>
+        }
+      >
         <PlainButton onClick={() => exportConversations()}>
           <Download size={14} /> Export
         </PlainButton>

@@ -197,3 +197,70 @@ describe('SettingsPage', { timeout: 20_000 }, () => {
     expect(logged).toHaveBeenCalledWith('Failed to save speech config:', 'Command save_speech_config_cmd not found');
   });
 });
+
+describe('SettingsPage when the server refuses a setting', { timeout: 20_000 }, () => {
+  /** The server answers `status` to every write and fails every read. */
+  function serverRefusing(status: number) {
+    const posted: string[] = [];
+    vi.stubGlobal(
+      'fetch',
+      vi.fn((url: string, init?: RequestInit) => {
+        if (init?.method !== 'POST') return Promise.reject(new TypeError('offline'));
+        posted.push(new URL(url, 'http://page').pathname);
+        return Promise.resolve(new Response('{"detail":"no"}', { status }));
+      }),
+    );
+    return posted;
+  }
+
+  it.each([
+    [
+      'Allow external internet',
+      () => fireEvent.click(screen.getByRole('switch', { name: 'Allow external internet' })),
+      '/v1/settings/network',
+      'Not saved (Failed to set network policy: 503)',
+      () => expect(screen.getByRole('switch', { name: 'Allow external internet' })).toHaveAttribute('aria-checked', 'false'),
+    ],
+    [
+      'Tools',
+      () => {
+        fireEvent.change(screen.getByLabelText('Web search API key'), { target: { value: 'tvly-new' } });
+        fireEvent.click(within(section('Tools')).getByRole('button', { name: 'Save' }));
+      },
+      '/v1/settings/search-key',
+      'Not saved (Failed to set search key: 503)',
+      () => {
+        expect(window.localStorage.getItem('Kavelund-search-key')).toBe('tvly-old');
+        expect(screen.getByLabelText('Web search API key')).toHaveValue('tvly-new');
+      },
+    ],
+  ])('a refused change of %s says so and keeps what is shown and stored', async (_name, change, path, told, kept) => {
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    window.localStorage.setItem('Kavelund-search-key', 'tvly-old');
+    const posted = serverRefusing(503);
+    await renderPage();
+    change();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(0);
+    });
+    expect(posted).toEqual([path]);
+    expect(screen.getByRole('alert')).toHaveTextContent(told);
+    expect(screen.queryByRole('status')).toBeNull();
+    kept();
+  });
+});
+
+describe('SettingsPage automatic update checks', { timeout: 20_000 }, () => {
+  it.each([
+    ['on (nothing stored)', null, 'true', 'false', '1'],
+    ['off ("1" stored)', '1', 'false', 'true', null],
+  ])('the switch shows checks %s and a click turns them round', async (_name, stored, shownBefore, shownAfter, storedAfter) => {
+    if (stored !== null) window.localStorage.setItem('orvik-auto-update-disabled', stored);
+    await renderPage();
+    const toggle = screen.getByRole('switch', { name: 'Auto-update' });
+    expect(toggle).toHaveAttribute('aria-checked', shownBefore);
+    fireEvent.click(toggle);
+    expect(toggle).toHaveAttribute('aria-checked', shownAfter);
+    expect(window.localStorage.getItem('orvik-auto-update-disabled')).toBe(storedAfter);
+  });
+});

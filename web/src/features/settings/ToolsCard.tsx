@@ -1,5 +1,5 @@
 import type { SearchProvider } from '../../lib/api';
-import { PlainButton, SavedNote, Select, type Choice } from './controls';
+import { NotSaved, PlainButton, SavedNote, Select, type Choice } from './controls';
 import { SecretInput } from './SecretInput';
 import { SettingRow, SettingsSection } from './SettingsSection';
 import { useSearchKey } from './use-search-key';
@@ -10,10 +10,13 @@ const providers: ReadonlyArray<Choice<SearchProvider>> = [
 ];
 
 export function ToolsCard() {
-  const { key, setKey, provider, setProvider, saved, save } = useSearchKey();
+  const { key, setKey, provider, setProvider, saved, failure, save } = useSearchKey();
   return (
     <SettingsSection title="Tools">
-      <SettingRow label="Web Search" description="SerpAPI or Tavily key for web search tool">
+      <SettingRow
+        label="Web Search"
+        description={failure === null ? 'SerpAPI or Tavily key for web search tool' : <NotSaved reason={failure} />}
+      >
         <SecretInput label="Web search API key" value={key} placeholder="API key..." onChange={setKey} className="w-40" />
         <Select label="Search provider" value={provider} choices={providers} onChange={setProvider} />
         <PlainButton onClick={() => void save()}>Save</PlainButton>

@@ -150,6 +150,15 @@ export function SavedNote({ shown }: { shown: boolean }) {
   );
 }
 
+/** A server setting the server did not take; the control shows what it still holds. */
+export function NotSaved({ reason }: { reason: string }) {
+  return (
+    <span role="alert" style={{ color: 'var(--color-error)' }}>
+      {`Not saved (${reason})`}
+    </span>
+  );
+}
+
 export function Dot({ color, size = 8 }: { color: string; size?: number }) {
   return <span aria-hidden="true" className="inline-block shrink-0 rounded-full" style={{ width: size, height: size, background: color }} />;
 }

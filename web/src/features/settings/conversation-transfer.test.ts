@@ -51,12 +51,14 @@ describe('import', () => {
     ['an export whose conversations object is empty', documentText({}), []],
     ['a large export (3 MB)', largeDocument(3_000_000), null],
     ['a file laid out over many lines', JSON.stringify(JSON.parse(documentText({ a: conversation('a') })), null, 2), ['a']],
+    ['a file that begins with a byte-order mark', `\uFEFF${documentText({ a: conversation('a') })}`, ['a']],
   ])('accepts %s', (_name, text, ids) => {
     window.localStorage.setItem(KEY, before);
     useAppStore.getState().loadConversations();
-    expect(importConversations(text)).toBe(true);
+    expect(importConversations(text)).toEqual({ imported: true });
     const stored = window.localStorage.getItem(KEY) ?? '';
-    expect(JSON.parse(stored)).toEqual(JSON.parse(text));
+    expect(stored).not.toMatch(/^\uFEFF/);
+    expect(JSON.parse(stored)).toEqual(JSON.parse(text.replace(/^\uFEFF/, '')));
     expect(stored).not.toMatch(/\n/);
     const shown = useAppStore.getState().conversations.map((c) => c.id);
     if (ids) expect(shown.sort()).toEqual(ids);
@@ -64,22 +66,26 @@ describe('import', () => {
   });
 
   it.each([
-    ['text that is not JSON', '{"version":1,'],
-    ['version 2', JSON.stringify({ version: 2, conversations: {} })],
-    ['version "1" as text', JSON.stringify({ version: '1', conversations: {} })],
-    ['no conversations object', JSON.stringify({ version: 1 })],
-    ['conversations as a list', JSON.stringify({ version: 1, conversations: [conversation('a')] })],
-    ['a conversation that is null', documentText({ a: conversation('a'), b: null })],
-    ['messages that are not a list', documentText({ a: conversation('a', { 0: 'hi' }) })],
-    ['a message that is a text', documentText({ a: conversation('a', ['hello']) })],
-    ['a message without text content', documentText({ a: conversation('a', [{ id: 'm', role: 'user', content: 5, timestamp: 1 }]) })],
-    ['a title that is a number', documentText({ a: { ...conversation('a'), title: 7 } })],
-    ['a larger export than storage can hold (6 M characters)', largeDocument(6_000_000)],
-  ])('rejects %s and changes nothing', (_name, text) => {
+    ['an empty file', '', 'the file is empty'],
+    ['a file of blanks', ' \n ', 'the file is empty'],
+    ['text that is not JSON', '{"version":1,', 'the file is not JSON'],
+    ['a list', JSON.stringify([conversation('a')]), 'the file is not a conversation export'],
+    ['an object without a version', JSON.stringify({ conversations: {} }), 'the file is not a conversation export'],
+    ['version 2', JSON.stringify({ version: 2, conversations: {} }), 'the file is version 2; only version 1 can be read'],
+    ['version "1" as text', JSON.stringify({ version: '1', conversations: {} }), 'the file is version "1"; only version 1 can be read'],
+    ['no conversations object', JSON.stringify({ version: 1 }), 'the file holds no conversations object'],
+    ['conversations as a list', JSON.stringify({ version: 1, conversations: [conversation('a')] }), 'the file holds no conversations object'],
+    ['a conversation that is null', documentText({ a: conversation('a'), b: null }), 'conversation "b" cannot be read (not a conversation)'],
+    ['messages that are not a list', documentText({ a: conversation('a', { 0: 'hi' }) }), 'conversation "a" cannot be read (malformed messages)'],
+    ['a message that is a text', documentText({ a: conversation('a', ['hello']) }), 'conversation "a" cannot be read (malformed message 0)'],
+    ['a message without text content', documentText({ a: conversation('a', [{ id: 'm', role: 'user', content: 5, timestamp: 1 }]) }), 'conversation "a" cannot be read (malformed message 0)'],
+    ['two malformed conversations', documentText({ a: { ...conversation('a'), title: 7 }, b: null }), '2 conversations cannot be read (the first, "a": malformed title)'],
+    ['a larger export than storage can hold (6 M characters)', largeDocument(6_000_000), 'the browser storage has no room for it'],
+  ])('rejects %s, says why and changes nothing', (_name, text, refusal) => {
     vi.spyOn(console, 'error').mockImplementation(() => {});
     window.localStorage.setItem(KEY, before);
     useAppStore.getState().loadConversations();
-    expect(importConversations(text)).toBe(false);
+    expect(importConversations(text)).toEqual({ imported: false, refusal });
     expect(window.localStorage.getItem(KEY)).toBe(before);
     expect(useAppStore.getState().conversations.map((c) => c.id)).toEqual(['kept']);
   });

@@ -3,13 +3,14 @@
 // never locks the user out of their data.
 import {
   STORAGE_KEYS,
-  checkConversationText,
   guardedWrite,
   readKey,
   reportWriteFailure,
   useAppStore,
+  validateConversationDocument,
   writeConversationStore,
   type ConversationDocument,
+  type RejectedConversation,
 } from '../../store';
 
 /** "Kavelund-export-YYYY-MM-DD.json" with the UTC date. */
@@ -35,26 +36,58 @@ export function exportConversations(now = new Date()): void {
   setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-/**
- * The document in an exported file, or null when any part of it would not
- * load: not JSON, a version other than 1, no conversations object, or one
- * malformed entry. A file is taken whole or not at all.
- */
-export function readExportedDocument(text: string): ConversationDocument | null {
-  const { document, rejected } = checkConversationText(text);
-  return rejected.length === 0 ? document : null;
+export type ImportOutcome = { imported: true } | { imported: false; refusal: string };
+
+type ReadFile = { document: ConversationDocument } | { refusal: string };
+
+const isPlainObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === 'object' && value !== null && !Array.isArray(value);
+
+function malformedEntries(rejected: RejectedConversation[]): string {
+  const first = rejected[0]!;
+  return rejected.length === 1
+    ? `conversation "${first.key}" cannot be read (${first.reason})`
+    : `${rejected.length} conversations cannot be read (the first, "${first.key}": ${first.reason})`;
 }
 
-/** Replaces the stored conversations with the file's; false when the file was rejected or storage refused it. */
-export function importConversations(text: string): boolean {
-  const document = readExportedDocument(text);
-  if (document === null) return false;
+/**
+ * The document in an exported file, or why it would not load: not JSON, a
+ * version other than 1, no conversations object, or one malformed entry. A
+ * file is taken whole or not at all.
+ */
+export function readExportedDocument(text: string): ReadFile {
+  // Some editors begin a UTF-8 file with a byte-order mark; JSON has no room for one.
+  const body = text.startsWith('\uFEFF') ? text.slice(1) : text;
+  if (body.trim() === '') return { refusal: 'the file is empty' };
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(body);
+  } catch {
+    return { refusal: 'the file is not JSON' };
+  }
+  if (!isPlainObject(parsed) || parsed.version === undefined) return { refusal: 'the file is not a conversation export' };
+  if (parsed.version !== 1) return { refusal: `the file is version ${JSON.stringify(parsed.version)}; only version 1 can be read` };
+  if (!isPlainObject(parsed.conversations)) return { refusal: 'the file holds no conversations object' };
+  const { document, rejected } = validateConversationDocument(parsed);
+  if (rejected.length > 0) return { refusal: malformedEntries(rejected) };
+  return document ? { document } : { refusal: 'the file is not a conversation export' };
+}
+
+/**
+ * Replaces the stored conversations with the file's. A refused file or a
+ * write that storage refused changes nothing and says why.
+ */
+export function importConversations(text: string): ImportOutcome {
+  const read = readExportedDocument(text);
+  if ('refusal' in read) return { imported: false, refusal: read.refusal };
   // An export is one line of compact JSON and is stored as read, which spares
-  // serialising megabytes again; a file laid out over many lines is compacted.
-  const compact = /[\r\n]/.test(text) ? undefined : text;
-  const written = guardedWrite('the imported conversations', () => writeConversationStore(document, compact));
-  if (written) useAppStore.getState().loadConversations();
-  return written;
+  // serialising megabytes again; a file laid out over many lines (or begun
+  // with a byte-order mark) is compacted.
+  const compact = /[\r\n]/.test(text) || text.startsWith('\uFEFF') ? undefined : text;
+  const written = guardedWrite('the imported conversations', () => writeConversationStore(read.document, compact));
+  if (!written) return { imported: false, refusal: 'the browser storage has no room for it' };
+  useAppStore.getState().loadConversations();
+  return { imported: true };
 }
 
 /** Removes every stored conversation; settings, keys and flags stay. */

@@ -1,11 +1,13 @@
 import { useEffect, useState } from 'react';
-import { checkHealth, getNetworkSettings, setNetworkPolicy } from '../../lib/api';
+import { checkHealth, getNetworkSettings, messageOf, setNetworkPolicy } from '../../lib/api';
 
 /** Health and the network policy, asked once when the page opens. */
 export function useConnectionState(onPolicyKept: () => void) {
   const [healthy, setHealthy] = useState<boolean | null>(null);
   // null: pending, or the request failed; both show as off.
   const [allowInternet, setAllowInternet] = useState<boolean | null>(null);
+  // Why the last change of the policy did not reach the server.
+  const [policyFailure, setPolicyFailure] = useState<string | null>(null);
 
   useEffect(() => {
     let alive = true;
@@ -22,14 +24,16 @@ export function useConnectionState(onPolicyKept: () => void) {
 
   const toggleInternet = async () => {
     const next = allowInternet !== true;
+    setPolicyFailure(null);
     try {
       await setNetworkPolicy(next);
       setAllowInternet(next);
       onPolicyKept();
     } catch (error) {
       console.error('Failed to update network policy', error);
+      setPolicyFailure(messageOf(error));
     }
   };
 
-  return { healthy, allowInternet, toggleInternet };
+  return { healthy, allowInternet, policyFailure, toggleInternet };
 }

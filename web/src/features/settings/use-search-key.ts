@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { getSearchKeyStatus, setSearchKey, type SearchProvider } from '../../lib/api';
+import { getSearchKeyStatus, messageOf, setSearchKey, type SearchProvider } from '../../lib/api';
 import { STORAGE_KEYS, readKey } from '../../store';
 import { store, storeOrRemove } from './page-storage';
 import { useTimedFlag } from './use-timed-flag';
@@ -13,6 +13,8 @@ export function useSearchKey() {
   const [key, setKey] = useState(() => readKey(STORAGE_KEYS.searchKey) ?? '');
   const [provider, setProvider] = useState<SearchProvider>(storedProvider);
   const [saved, showSaved] = useTimedFlag(2000);
+  // Why the last "Save" did not reach the server.
+  const [failure, setFailure] = useState<string | null>(null);
 
   useEffect(() => {
     let alive = true;
@@ -29,10 +31,12 @@ export function useSearchKey() {
   }, []);
 
   const save = async () => {
+    setFailure(null);
     try {
       await setSearchKey(key === '' ? null : key, provider);
     } catch (error) {
       console.error('Failed to save search key', error);
+      setFailure(messageOf(error));
       return;
     }
     storeOrRemove(STORAGE_KEYS.searchKey, key);
@@ -40,5 +44,5 @@ export function useSearchKey() {
     showSaved();
   };
 
-  return { key, setKey, provider, setProvider, saved, save };
+  return { key, setKey, provider, setProvider, saved, failure, save };
 }
