@@ -1,8 +1,8 @@
 // The coordinator and the specialist agents the local server reports, with
 // their skills. The page has a neon look of its own (styles/agents-page.css).
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { agentCards, agentsOf, type AgentCard } from './agent-status';
-import { useStorage } from './use-storage';
+import { agentCards, agentsOf, loadFailureText, type AgentCard } from './agent-status';
+import { AGENTS_SERVER, useStorage } from './use-storage';
 
 function Skills({ skills }: { skills: string[] }) {
   return (
@@ -32,6 +32,8 @@ export function AgentsPage() {
   const { makeRequest } = useStorage();
   const [agents, setAgents] = useState<Record<string, unknown>>({});
   const [loading, setLoading] = useState(true);
+  // Why the last load failed; the cards already shown stay.
+  const [failure, setFailure] = useState<string | null>(null);
   // Only the newest request may change the page; leaving the page outdates them all.
   const generation = useRef(0);
 
@@ -39,9 +41,12 @@ export function AgentsPage() {
     const mine = ++generation.current;
     try {
       const next = agentsOf(await makeRequest('/v1/agents/status'));
-      if (next && mine === generation.current) setAgents(next);
+      if (mine !== generation.current) return;
+      if (next) setAgents(next);
+      setFailure(null);
     } catch (error) {
       console.error('Failed to load agents:', error);
+      if (mine === generation.current) setFailure(loadFailureText(error, AGENTS_SERVER));
     } finally {
       if (mine === generation.current) setLoading(false);
     }
@@ -67,6 +72,11 @@ export function AgentsPage() {
     <div className="agents-backdrop">
       <div className="agents-page">
         <h1>Agent Statuses</h1>
+        {failure !== null && (
+          <p role="alert" className="agents-error">
+            {failure}
+          </p>
+        )}
         {coordinator && (
           <div className="quor-wrapper">
             <div className="agent-card quor-card">

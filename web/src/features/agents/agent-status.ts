@@ -47,3 +47,14 @@ export function agentCards(agents: Entries): AgentCards {
       .map(([key, value]) => card(key, value)),
   };
 }
+
+/** What the page says when the status could not be read; the console keeps the detail. */
+export function loadFailureText(error: unknown, server: string): string {
+  const reason =
+    error instanceof SyntaxError
+      ? 'its answer is not JSON'
+      : error instanceof Error && /^HTTP \d+$/.test(error.message)
+        ? `it answered ${error.message}`
+        : `no answer from ${server}`;
+  return `Could not load the agents: ${reason}`;
+}

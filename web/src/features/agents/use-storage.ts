@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 
 /** The agents' status is always read from the server on this machine's default port. */
-const AGENTS_SERVER = 'http://localhost:8000';
+export const AGENTS_SERVER = 'http://localhost:8000';
 
 /** A GET of the fixed local address without headers; failures are logged and passed on. */
 export function useStorage(): { makeRequest: (path: string) => Promise<unknown> } {
