@@ -53,7 +53,6 @@ describe('analytics start', () => {
       json: { enabled: true, key: 'phc_key', anon_id: 'anon-7', host: 'http://127.0.0.1:9' },
     });
     const { initAnalytics, track } = await fresh();
-    track('app_opened'); // before the client loaded: dropped, not queued
     await initAnalytics();
     await initAnalytics();
 
@@ -78,5 +77,91 @@ describe('analytics start', () => {
     track('model_chnaged', { from_model_hash: 'x' });
     track('feature_used', { feature_name: 'overlay' });
     expect(client.capture.mock.calls).toEqual([['feature_used', { feature_name: 'overlay' }]]);
+  });
+});
+
+describe('events before the client is ready', () => {
+  const identity = { enabled: true, key: 'phc_key', anon_id: 'anon-7', host: 'http://127.0.0.1:9' };
+
+  /** The client loads when the test says, as the real one does seconds after start. */
+  function loadLater(): () => void {
+    let loadedCallback: (() => void) | undefined;
+    client.init.mockImplementationOnce((_key: string, options: { loaded?: () => void }) => {
+      loadedCallback = options.loaded;
+    });
+    return () => loadedCallback?.();
+  }
+
+  const sent = () => client.capture.mock.calls.map(([event, properties, options]) => [event, properties, options?.timestamp?.getTime()]);
+
+  it('keeps the allowed ones and sends them in order, at their own time, once the client has loaded', async () => {
+    const now = vi.spyOn(Date, 'now');
+    storeSettings({ apiUrl: server.origin });
+    server.route('GET /v1/analytics/identity', { json: identity });
+    const load = loadLater();
+    const { initAnalytics, track } = await fresh();
+    now.mockReturnValue(1_000);
+    track('app_opened');
+    now.mockReturnValue(1_500);
+    track('model_chnaged', { from_model_hash: 'x' });
+    track('model_changed', { from_model_hash: 'a', to_model_hash: 'b' });
+    await initAnalytics();
+    now.mockReturnValue(2_000);
+    track('feature_used', { feature_name: 'overlay' });
+    expect(client.capture).not.toHaveBeenCalled();
+
+    now.mockReturnValue(4_000);
+    load();
+    track('settings_changed');
+    expect(sent()).toEqual([
+      ['app_opened', {}, 1_000],
+      ['model_changed', { from_model_hash: 'a', to_model_hash: 'b' }, 1_500],
+      ['feature_used', { feature_name: 'overlay' }, 2_000],
+      ['settings_changed', {}, undefined],
+    ]);
+  });
+
+  it.each([
+    ['a few at most', (track: (e: string) => void) => {
+      for (let i = 0; i < 12; i++) track(i === 0 ? 'app_opened' : 'feature_used');
+    }, 8],
+    ['for a few tens of seconds', (track: (e: string) => void, now: ReturnType<typeof vi.spyOn>) => {
+      now.mockReturnValue(0);
+      track('app_opened');
+      now.mockReturnValue(31_000);
+      track('feature_used');
+    }, 1],
+  ])('keeps %s', async (_name, happen, kept) => {
+    const now = vi.spyOn(Date, 'now').mockReturnValue(0);
+    storeSettings({ apiUrl: server.origin });
+    server.route('GET /v1/analytics/identity', { json: identity });
+    const load = loadLater();
+    const analytics = await fresh();
+    happen(analytics.track, now);
+    expect(analytics.earlyEventCountForTests()).toBe(kept);
+    await analytics.initAnalytics();
+    load();
+    expect(client.capture).toHaveBeenCalledTimes(kept);
+  });
+
+  it.each([
+    ['a plain page without an API address', () => {}],
+    ['an identity that turns analytics off', () => {
+      storeSettings({ apiUrl: server.origin });
+      server.route('GET /v1/analytics/identity', { json: { ...identity, enabled: false } });
+    }],
+    ['an identity request that fails', () => {
+      storeSettings({ apiUrl: server.origin });
+      server.route('GET /v1/analytics/identity', { status: 500, text: 'down' });
+    }],
+  ])('keeps nothing once analytics are off: %s', async (_name, arrange) => {
+    arrange();
+    const { earlyEventCountForTests, initAnalytics, track } = await fresh();
+    track('app_opened');
+    await initAnalytics();
+    expect(earlyEventCountForTests()).toBe(0);
+    track('feature_used');
+    expect(earlyEventCountForTests()).toBe(0);
+    expect(client.capture).not.toHaveBeenCalled();
   });
 });

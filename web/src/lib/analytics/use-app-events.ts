@@ -6,7 +6,7 @@ import { hashId } from './hash-id';
 
 const APP_OPENED_DELAY_MS = 500;
 
-/** app_opened, half a second after start; dropped when the client is not loaded by then. */
+/** app_opened, half a second after start; kept until the analytics client is ready. */
 export function useAppOpenedEvent(): void {
   useEffect(() => {
     const timer = setTimeout(() => track('app_opened'), APP_OPENED_DELAY_MS);
