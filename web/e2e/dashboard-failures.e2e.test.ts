@@ -89,8 +89,15 @@ describe('the dashboard when the server fails', () => {
     try {
       const page = await dashboard({ theme });
       const errors = watchPageErrors(page);
-      await page.getByTestId('energy-monitor').getByText(/Cannot load energy telemetry/).waitFor();
-      await page.getByTestId('energy-monitor').screenshot({ path: `${SCREENSHOTS}/energy-failed-${theme}.png` });
+      const energy = page.getByTestId('energy-monitor');
+      await energy.getByText(/Cannot load energy telemetry/).waitFor();
+      await energy.screenshot({ path: `${SCREENSHOTS}/energy-failed-${theme}.png` });
+      // The server answers, then fails again: the tiles stay, with the failure above them.
+      await live.standin.resetRoutes();
+      await energy.getByText('Avg Power').waitFor();
+      await live.standin.scriptRoute({ method: 'GET', path: '/v1/telemetry/energy', status: 503, body: 'down' });
+      await energy.getByText(/showing the last values/).waitFor();
+      await energy.screenshot({ path: `${SCREENSHOTS}/energy-stale-${theme}.png` });
       await page.getByRole('tab', { name: 'Traces' }).click();
       await page.getByText(/Showing \d+ traces/).waitFor();
       await page.locator('.storage-dashboard').screenshot({ path: `${SCREENSHOTS}/storage-traces-${theme}.png` });
