@@ -72,7 +72,11 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
   const ref = useRef<HTMLDivElement>(null);
   const idle = state === 'idle';
-  useCoarseAnimationClock(ref, idle ? IDLE_PULSE : ACTIVE_MOTION, idle ? IDLE_PACE : ACTIVE_PACE);
+  // Only the idle pulse holds still while the window is not focused: the
+  // other states show the assistant listening or at work, seen or not.
+  useCoarseAnimationClock(ref, idle ? IDLE_PULSE : ACTIVE_MOTION, idle ? IDLE_PACE : ACTIVE_PACE, {
+    movesUnfocused: !idle,
+  });
   return (
     <div
       ref={ref}
