@@ -81,8 +81,8 @@ describe('avatar and backdrop animations', () => {
     const { context, page } = await openChat();
     try {
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '3s', running: true });
-      // The resting and the peak glow pulse with the disc.
-      for (const aura of ['.orb-aura:not(.orb-aura-peak)', '.orb-aura-peak']) {
+      // The glows at rest, at a quarter and at the peak pulse with the disc.
+      for (const aura of ['.orb-auras', '.orb-aura-rest', '.orb-aura-quarter', '.orb-aura-peak']) {
         expect(await timingOf(page, aura)).toMatchObject({ duration: '3s', running: true });
       }
       expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({
