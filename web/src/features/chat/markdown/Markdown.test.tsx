@@ -148,6 +148,11 @@ describe('splitMarkdownBlocks', () => {
     '5. **Five**\n\n6. Six\n   - nested\n\n     loose\n   - more\n\n7. Seven\n\nAfter the list',
     '* one\n\n  ```sh\n  ls\n\n  pwd\n  ```\n\n* two\n\n      indented code in an item\n\n+ another list',
     'Steps:\n\n1. first\n\n   $$\n   x\n\n   y\n   $$\n\n10. tenth\n\n> - quoted item\n>\n> - another\n\nend',
+    '<div>\n\nhtml\n</div>\n```js\nx\n\ny\n```\n\n---\n\nafter',
+    '<!-- a note\n\n```\n-->\n\ntext\n\n<pre>\none\n\n$$\n</pre>\n\nend',
+    '<span>\n```\nnot a fence\n\nstill text\n```\n\nlast',
+    '- ```\n  c\n\n  d\n  ```\n\n```\nunclosed\n\n~~~\nt\n~~~\n\n- a',
+    '1. ```sh\n   ls\n\nafter the item\n\n```\nopen',
   ];
 
   // The reference is one pass of the whole text through the same pipeline, without cutting it.
