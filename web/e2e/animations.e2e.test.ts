@@ -1,10 +1,11 @@
 // The avatar and the window backdrop keep their animations and timings while
 // being drawn cheaply: glows cross-fade as pre-painted layers, the grid moves
 // in whole-pixel steps. Read from the computed styles of a live page.
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { newContext, startupPageSeen } from './support/browser';
 import { useStandinAndBrowser } from './support/suite';
+import { sse } from './chat-support';
 
 interface Timing {
   name: string;
@@ -47,8 +48,22 @@ function timingOf(page: Page, selector: string, pseudo: '' | '::before' | '::aft
 }
 
 describe('avatar and backdrop animations', () => {
-  // A slow stream keeps the avatar "thinking" while it is read.
-  const live = useStandinAndBrowser({ STANDIN_STREAM_DELAY_MS: '300' });
+  const live = useStandinAndBrowser();
+  afterEach(() => live.standin.resetRoutes());
+
+  /** The next answer starts and stays open, so the avatar keeps "thinking" while it is read. */
+  async function thinkOn(page: Page) {
+    await live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/agents/coordinate',
+      status: 200,
+      chunks: [[0, sse({ type: 'status', message: 'Coordinating specialists...' })]],
+      hold: true,
+    });
+    await page.getByRole('textbox').first().fill('Tell me a story');
+    await page.keyboard.press('Enter');
+    await page.locator('.avatar-thinking').waitFor();
+  }
 
   async function openChat(reducedMotion: 'reduce' | 'no-preference' = 'no-preference', firstStartPrompt = false) {
     const context = await newContext(live.browser, {
@@ -66,8 +81,8 @@ describe('avatar and backdrop animations', () => {
     const { context, page } = await openChat();
     try {
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '3s', running: true });
-      // The resting and the peak glow pulse with the disc.
-      for (const aura of ['.orb-aura:not(.orb-aura-peak)', '.orb-aura-peak']) {
+      // The glows at rest, at a quarter and at the peak pulse with the disc.
+      for (const aura of ['.orb-auras', '.orb-aura-rest', '.orb-aura-quarter', '.orb-aura-peak']) {
         expect(await timingOf(page, aura)).toMatchObject({ duration: '3s', running: true });
       }
       expect(await timingOf(page, '.hud-backdrop', '::before')).toMatchObject({
@@ -85,9 +100,7 @@ describe('avatar and backdrop animations', () => {
   it('speeds the orb up, spins the ring, breathes the glow and the activity bar and flashes the bolts while thinking', async () => {
     const { context, page } = await openChat();
     try {
-      await page.getByRole('textbox').first().fill('Tell me a story');
-      await page.keyboard.press('Enter');
-      await page.locator('.avatar-thinking').waitFor();
+      await thinkOn(page);
       expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '1.4s', running: true });
       expect(await timingOf(page, '.orb-aura-peak')).toMatchObject({ duration: '1.4s', running: true });
       expect(await timingOf(page, '.orb-ring')).toMatchObject({ name: 'orb-spin', duration: '3s', running: true });
@@ -115,6 +128,32 @@ describe('avatar and backdrop animations', () => {
         'bolt-flash 1.3s 0.6s',
         'bolt-flash 1.3s 0.11s',
       ]);
+    } finally {
+      await context.close();
+    }
+  });
+
+  it('keeps the orb thinking while its window is visible but not focused, and holds only the idle pulse then', async () => {
+    const { context, page } = await openChat();
+    try {
+      // The page's window has the focus only while it is in front, as on a desktop.
+      const session = await context.newCDPSession(page);
+      await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+      const other = await context.newPage();
+      const unfocused = async () => {
+        await other.bringToFront();
+        expect(await page.evaluate(() => [document.hasFocus(), document.visibilityState])).toEqual([false, 'visible']);
+      };
+      await unfocused();
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', running: false });
+
+      await page.bringToFront();
+      await thinkOn(page);
+      await unfocused();
+      expect(await timingOf(page, '.orb-inner')).toMatchObject({ name: 'pulse-strong', duration: '1.4s', running: true });
+      expect(await timingOf(page, '.orb-ring')).toMatchObject({ name: 'orb-spin', running: true });
+      expect(await timingOf(page, '.orb-glow.active', '::after')).toMatchObject({ name: 'glow-pulse', running: true });
+      expect(await timingOf(page, '.orb-lightning .bolt-1')).toMatchObject({ name: 'bolt-flash', running: true });
     } finally {
       await context.close();
     }

@@ -43,13 +43,25 @@ describe('useCoarseAnimationClock', () => {
     document.body.replaceChildren();
   });
 
-  const cases: { name: string; arrange: (element: HTMLElement) => void; moves: boolean; still?: boolean }[] = [
+  const cases: { name: string; arrange: (element: HTMLElement) => void; moves: boolean; options?: CoarseClockOptions }[] = [
     { name: 'a visible, focused page', arrange: () => {}, moves: true },
-    { name: 'a caller that holds it still', arrange: () => {}, moves: false, still: true },
+    { name: 'a caller that holds it still', arrange: () => {}, moves: false, options: { still: true } },
     {
       name: 'a window without the focus',
       arrange: () => vi.spyOn(document, 'hasFocus').mockReturnValue(false),
       moves: false,
+    },
+    {
+      name: 'a window without the focus, for motion that moves unfocused',
+      arrange: () => vi.spyOn(document, 'hasFocus').mockReturnValue(false),
+      moves: true,
+      options: { movesUnfocused: true },
+    },
+    {
+      name: 'a hidden page, even for motion that moves unfocused',
+      arrange: () => vi.spyOn(document, 'hidden', 'get').mockReturnValue(true),
+      moves: false,
+      options: { movesUnfocused: true },
     },
     {
       name: 'a hidden page',
@@ -70,12 +82,12 @@ describe('useCoarseAnimationClock', () => {
     },
   ];
 
-  it.each(cases)('pauses its animations and moves them on only for $name', ({ arrange, moves, still }) => {
+  it.each(cases)('pauses its animations and moves them on only for $name', ({ arrange, moves, options }) => {
     vi.spyOn(document, 'hasFocus').mockReturnValue(true);
     const element = document.createElement('div');
     document.body.append(element);
     arrange(element);
-    const { pulse, other, unmount } = mountClock(element, { still });
+    const { pulse, other, unmount } = mountClock(element, options);
     vi.advanceTimersByTime(1000);
     expect(pulse.paused).toBe(true);
     expect(pulse.currentTime !== null && pulse.currentTime > 0).toBe(moves);

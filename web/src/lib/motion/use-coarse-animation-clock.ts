@@ -15,6 +15,8 @@ export interface CoarseClockOptions {
   enabled?: boolean;
   /** True: the animations hold still where they are, and go on from there after. */
   still?: boolean;
+  /** True: they keep moving while the window is visible but does not have the focus. */
+  movesUnfocused?: boolean;
 }
 
 /**
@@ -31,15 +33,17 @@ export interface CoarseClockOptions {
  * the style sheet; when the clock stops (or `enabled` turns false) they run
  * on the engine's own clock again. They hold still (paused, no pictures
  * drawn) while the page is hidden, while its window does not have the focus
- * (the user is working elsewhere: decoration need not cost their battery),
- * and while a modal overlay covers the page layer they are in (modal.css),
- * and while the caller says so (`still`). They go on from where they stopped.
+ * (the user is working elsewhere: decoration need not cost their battery)
+ * unless the caller says they move on then too (`movesUnfocused`: motion
+ * that shows the assistant at work), while a modal overlay covers the page
+ * layer they are in (modal.css), and while the caller says so (`still`).
+ * They go on from where they stopped.
  */
 export function useCoarseAnimationClock(
   ref: RefObject<Element | null>,
   names: readonly string[],
   pace: CoarseClockPace,
-  { enabled = true, still = false }: CoarseClockOptions = {},
+  { enabled = true, still = false, movesUnfocused = false }: CoarseClockOptions = {},
 ): void {
   const { intervalMs, longestIntervalMs, share } = pace;
   const holding = useRef(still);
@@ -62,7 +66,7 @@ export function useCoarseAnimationClock(
     const standingStill = () =>
       holding.current ||
       document.hidden ||
-      !document.hasFocus() ||
+      (!movesUnfocused && !document.hasFocus()) ||
       (inPageLayer && document.querySelector('[data-modal-overlay]') !== null);
     const moveOn = (still: boolean) => {
       const now = performance.now();
@@ -110,5 +114,5 @@ export function useCoarseAnimationClock(
       if (frame !== 0) window.cancelAnimationFrame(frame);
       for (const animation of held) animation.play();
     };
-  }, [ref, names, intervalMs, longestIntervalMs, share, enabled]);
+  }, [ref, names, intervalMs, longestIntervalMs, share, enabled, movesUnfocused]);
 }

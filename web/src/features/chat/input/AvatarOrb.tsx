@@ -57,7 +57,7 @@ interface AvatarOrbProps {
 // Where the window paints in software one picture of the glow costs tens of
 // milliseconds, and the clock spaces them out, at most to a quarter of the
 // 3 s pulse: then the pictures fall on its rest, half-way and peak frames.
-const IDLE_PULSE = ['pulse-strong', 'pulse-strong-light', 'pulse-strong-rest', 'pulse-strong-peak'] as const;
+const IDLE_PULSE = ['pulse-strong', 'pulse-strong-light', 'aura-rest', 'aura-quarter', 'aura-peak'] as const;
 const IDLE_PACE = { intervalMs: 100, longestIntervalMs: 750 };
 // Listening, thinking and speaking move faster (the ring, flashing bolts,
 // dots and bars): thirty pictures a second where drawing is cheap. While an
@@ -72,7 +72,11 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
   const active = state === 'thinking' || state === 'speaking';
   const ref = useRef<HTMLDivElement>(null);
   const idle = state === 'idle';
-  useCoarseAnimationClock(ref, idle ? IDLE_PULSE : ACTIVE_MOTION, idle ? IDLE_PACE : ACTIVE_PACE);
+  // Only the idle pulse holds still while the window is not focused: the
+  // other states show the assistant listening or at work, seen or not.
+  useCoarseAnimationClock(ref, idle ? IDLE_PULSE : ACTIVE_MOTION, idle ? IDLE_PACE : ACTIVE_PACE, {
+    movesUnfocused: !idle,
+  });
   return (
     <div
       ref={ref}
@@ -103,9 +107,12 @@ export function AvatarOrb({ state, onClick }: AvatarOrbProps) {
           ))}
         </div>
       )}
-      {/* The pulse's resting and peak glow, drawn once (see the style sheet). */}
-      <span className="orb-aura" aria-hidden="true" />
-      <span className="orb-aura orb-aura-peak" aria-hidden="true" />
+      {/* The pulse's glow, drawn once at three moments (see the style sheet). */}
+      <span className="orb-auras" aria-hidden="true">
+        <span className="orb-aura orb-aura-rest" />
+        <span className="orb-aura orb-aura-quarter" />
+        <span className="orb-aura orb-aura-peak" />
+      </span>
       <div className={`orb-inner${active ? ' pulse' : ''}`}>
         <img src="/orvik.png" alt="Orvik Avatar" className="quor-image" />
       </div>

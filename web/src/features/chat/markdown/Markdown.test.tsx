@@ -5,6 +5,8 @@ import remarkGfm from 'remark-gfm';
 import { Markdown } from './Markdown';
 import { citableSources } from './citations';
 import { scanGrownMarkdownBlocks, scanMarkdownBlocks, splitMarkdownBlocks } from './markdown-blocks';
+import { rehypePlugins, remarkPlugins } from './markdown-pipeline';
+import { CodeBlock } from './CodeBlock';
 
 afterEach(cleanup);
 
@@ -143,15 +145,29 @@ describe('splitMarkdownBlocks', () => {
     'Lead in:\n```py\nx = 1\n```\nright after\n\nnext',
     '> quote\ncontinued\n\n> second\n\n| a | b |\n|:-|-:|\n| 1 | 2 |\n| 3 | 4 |\n\nend',
     '- [ ] task\n- [x] done\n\n  still the list\n\n~~~\nopen fence\n\nstill open',
+    '5. **Five**\n\n6. Six\n   - nested\n\n     loose\n   - more\n\n7. Seven\n\nAfter the list',
+    '* one\n\n  ```sh\n  ls\n\n  pwd\n  ```\n\n* two\n\n      indented code in an item\n\n+ another list',
+    'Steps:\n\n1. first\n\n   $$\n   x\n\n   y\n   $$\n\n10. tenth\n\n> - quoted item\n>\n> - another\n\nend',
+    '<div>\n\nhtml\n</div>\n```js\nx\n\ny\n```\n\n---\n\nafter',
+    '<!-- a note\n\n```\n-->\n\ntext\n\n<pre>\none\n\n$$\n</pre>\n\nend',
+    '<span>\n```\nnot a fence\n\nstill text\n```\n\nlast',
+    '- ```\n  c\n\n  d\n  ```\n\n```\nunclosed\n\n~~~\nt\n~~~\n\n- a',
+    '1. ```sh\n   ls\n\nafter the item\n\n```\nopen',
   ];
 
-  it.each(corpus)('renders %j the same cut into blocks as whole', (text) => {
+  // The reference is one pass of the whole text through the same pipeline, without cutting it.
+  const inOnePass = (text: string) =>
+    render(
+      <div className="prose">
+        {renderMarkdown({ children: text, remarkPlugins, rehypePlugins: rehypePlugins(sources), components: { pre: CodeBlock } })}
+      </div>,
+    ).container.querySelector('.prose')?.innerHTML ?? '';
+
+  it.each(corpus)('renders %j cut into blocks as one pass of the whole text', (text) => {
     const parts = splitMarkdownBlocks(text);
     expect(parts.join('\n')).toBe(text);
-    const whole = render(<Markdown text={text} />).container.querySelector('.prose')?.innerHTML ?? '';
-    const pieces = parts
-      .map((p) => render(<Markdown text={p} />).container.querySelector('.prose')?.innerHTML ?? '')
-      .join('');
+    const whole = inOnePass(text);
+    const pieces = render(<Markdown text={text} sources={sources} />).container.querySelector('.prose')?.innerHTML ?? '';
     expect(pieces.replace(/\n/g, '')).toBe(whole.replace(/\n/g, ''));
   });
 
