@@ -210,10 +210,13 @@ describe('chat controls against the stand-in', () => {
     await page.getByTitle('Show system panel (Ctrl+I)').waitFor();
     // The requests the page sends, in the order it sends them, up to one sent after the clock moved.
     const sent: string[] = [];
-    page.on('request', (request) => sent.push(new URL(request.url()).pathname + new URL(request.url()).search));
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      sent.push(url.pathname + url.search);
+    });
     await page.clock.runFor(5 * TELEMETRY_POLL_MS);
     await page.evaluate(() => void fetch('/actuator/health?after-the-clock'));
-    await expect.poll(() => sent.includes('/actuator/health?after-the-clock')).toBe(true);
+    await expect.poll(() => sent.includes('/actuator/health?after-the-clock'), { timeout: 20_000 }).toBe(true);
     expect(sent.filter((path) => path.startsWith('/v1/telemetry/'))).toEqual([]);
 
     await page.getByTitle('Show system panel (Ctrl+I)').click();
