@@ -98,6 +98,8 @@ describe('avatar and backdrop animations', () => {
   });
 
   it('speeds the orb up, spins the ring, breathes the glow and the activity bar and flashes the bolts while thinking', async () => {
+    // The answer stays open until the page closes: every animation is read while it comes.
+    await live.standin.scriptRoute({ method: 'POST', path: '/v1/agents/coordinate', status: 200, hold: true });
     const { context, page } = await openChat();
     try {
       await thinkOn(page);
@@ -130,6 +132,7 @@ describe('avatar and backdrop animations', () => {
       ]);
     } finally {
       await context.close();
+      await live.standin.resetRoutes();
     }
   });
 

@@ -2,6 +2,8 @@
 // conversation leaves the answer in its own conversation, a reload keeps it,
 // and the system panel polls only while it is shown.
 import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { eventually } from './support/page-watch';
 import {
   activeConversation,
   send,
@@ -11,6 +13,12 @@ import {
   useChatSuite,
   waitIdle,
 } from './chat-support';
+
+/** Resolves after two frames: what the last change set off (scroll events, size observers) has run. */
+const twoFrames = (page: Page) =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
+const TELEMETRY_POLL_MS = 2000;
 
 describe('chat controls against the stand-in', () => {
   const { live, openChat } = useChatSuite({ STANDIN_STREAM_DELAY_MS: '5' });
@@ -60,13 +68,13 @@ describe('chat controls against the stand-in', () => {
     await page.keyboard.press('Control+n');
     await page.getByText('Ask anything. Your AI runs locally — private, fast, and always available.').waitFor();
     await waitIdle(page);
-    await page.waitForTimeout(300);
+    const firstContents = async () => (await storedConversations(page))[first ?? '']?.messages.map((m) => m.content);
+    await expect.poll(firstContents, { timeout: 20_000 }).toEqual(['Write in two parts', 'Part one. Part two.']);
 
     const all = await storedConversations(page);
     const second = (await activeConversation(page))?.id;
     expect(second).not.toBe(first);
     expect(all[second ?? '']?.messages).toEqual([]);
-    expect(all[first ?? '']?.messages.map((m) => m.content)).toEqual(['Write in two parts', 'Part one. Part two.']);
     expect(await page.getByText('Part two.').count()).toBe(0);
   });
 
@@ -97,13 +105,13 @@ describe('chat controls against the stand-in', () => {
       });
     await atEnd();
     await area.evaluate((e) => e.scrollBy({ top: -150, behavior: 'instant' }));
-    await page.waitForTimeout(100);
+    await twoFrames(page);
     // What the reader looks at stays where it is (the browser may re-anchor the scroll offset).
     const line = page.getByText('Line 50 of the opening.');
     const top = async () => (await line.boundingBox())?.y ?? Number.NaN;
     const held = await top();
     await page.getByText('Second piece.').waitFor();
-    await page.waitForTimeout(200);
+    await twoFrames(page);
     expect(Math.abs((await top()) - held)).toBeLessThan(2);
     expect(await gap()).toBeGreaterThan(100);
     await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight - e.clientHeight - 50, behavior: 'instant' }));
@@ -120,7 +128,7 @@ describe('chat controls against the stand-in', () => {
       const lines = Array.from(e.querySelectorAll('p')).filter((p) => p.textContent?.startsWith('Line 5'));
       for (const p of lines) p.style.display = 'none';
     });
-    await page.waitForTimeout(200);
+    await twoFrames(page);
     await area.evaluate((e) => {
       const more = document.createElement('div');
       more.style.height = '300px';
@@ -161,7 +169,7 @@ describe('chat controls against the stand-in', () => {
     await question.evaluate((e) => e.scrollIntoView({ block: 'start', behavior: 'instant' }));
     const held = (await question.boundingBox())?.y ?? Number.NaN;
     await expect.poll(() => codeBlocks('m39'), soon).toBe(1);
-    await page.waitForTimeout(300);
+    await twoFrames(page);
     expect(Math.abs(((await question.boundingBox())?.y ?? Number.NaN) - held)).toBeLessThan(2);
   });
 
@@ -178,23 +186,38 @@ describe('chat controls against the stand-in', () => {
 
   it('the system panel polls while shown, and Ctrl+I hides it and stops the polling', async () => {
     const page = await openChat();
+    // Timers stand still until the test moves them: the polls come when the test says.
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
+    await live.standin.clearJournal();
+    await page.reload();
     const panel = page.getByTestId('system-panel');
     await panel.waitFor();
+    const reads = async (path: string) => (await live.standin.journal()).filter((e) => e.path === path);
+    // A round still waiting for its answers is not stacked with another: the clock moves until two came.
+    await eventually(
+      () => page.clock.runFor(TELEMETRY_POLL_MS),
+      async () => (await reads('/v1/telemetry/energy')).length >= 2 && (await reads('/v1/telemetry/stats')).length >= 2,
+      { timeoutMs: 30_000 },
+    );
     await page.getByTestId('stat-Power').waitFor();
-    await page.waitForTimeout(4500);
-    const polls = (await live.standin.journal()).filter((e) => e.path === '/v1/telemetry/energy');
-    expect(polls.length).toBeGreaterThanOrEqual(2);
-    expect(polls.every((e) => !('authorization' in e.headers))).toBe(true);
-    expect((await live.standin.journal()).filter((e) => e.path === '/v1/telemetry/stats').length).toBeGreaterThanOrEqual(2);
+    expect((await reads('/v1/telemetry/energy')).every((e) => !('authorization' in e.headers))).toBe(true);
     expect(await page.getByTestId('cloud-row').count()).toBe(3);
     expect(await page.getByTitle('Hide system panel (Ctrl+I)').count()).toBe(1);
 
     await page.keyboard.press('Control+i');
     await panel.waitFor({ state: 'detached' });
     await page.getByTitle('Show system panel (Ctrl+I)').waitFor();
-    await live.standin.clearJournal();
-    await page.waitForTimeout(4500);
-    expect((await live.standin.journal()).filter((e) => e.path.startsWith('/v1/telemetry/')).length).toBe(0);
+    // The requests the page sends, in the order it sends them, up to one sent after the clock moved.
+    const sent: string[] = [];
+    page.on('request', (request) => {
+      const url = new URL(request.url());
+      sent.push(url.pathname + url.search);
+    });
+    await page.clock.runFor(5 * TELEMETRY_POLL_MS);
+    await page.evaluate(() => void fetch('/actuator/health?after-the-clock'));
+    await expect.poll(() => sent.includes('/actuator/health?after-the-clock'), { timeout: 20_000 }).toBe(true);
+    expect(sent.filter((path) => path.startsWith('/v1/telemetry/'))).toEqual([]);
 
     await page.getByTitle('Show system panel (Ctrl+I)').click();
     await panel.waitFor();

@@ -15,6 +15,8 @@ const section = (n: number) =>
     `1. First point of ${n}\n2. Second point`,
     `Closing words of finding ${n}.`,
   ].join('\n\n');
+/** A bound for what the page does in its own time (a frame, the highlighting worker), generous for a busy machine. */
+const soon = { timeout: 20_000 };
 const answer = `Here is the report.\n\n${Array.from({ length: 30 }, (_, n) => section(n)).join('\n\n')}`;
 
 /** Each block's offset and height within the reply, every part drawn. */
@@ -44,14 +46,23 @@ async function replyLayout(page: Page): Promise<string[]> {
 
 describe('a long streamed answer', () => {
   const { live, openChat } = useChatSuite();
-  /** The next answer arrives in 200-character pieces, `gapMs` apart. */
+  /** The next answer arrives in 200-character pieces, `gapMs` apart, the second once `sendAndDrawStart` released it. */
   const streamNext = (text: string, gapMs: number) =>
     live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
-      chunks: [...(text.match(/[\s\S]{1,200}/g) ?? []).map((piece): [number, string] => [gapMs, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
+      chunks: [
+        ...(text.match(/[\s\S]{1,200}/g) ?? []).map((piece, i): [number | 'release', string] => [i === 1 ? 'release' : gapMs, textChunk(piece)]),
+        [0, 'data: [DONE]\n\n'],
+      ],
     });
+  /** Sends the question and lets the answer go on once its first words are drawn: it is drawn while it grows, however busy the machine. */
+  const sendAndDrawStart = async (page: Page, question: string, firstWords: string) => {
+    await send(page, question);
+    await page.getByText(firstWords).waitFor();
+    await live.standin.release();
+  };
   /** The chat in chat mode, beside an earlier reply, so the markdown renderer is ready before the answer starts. */
   const openWithMarkdownReady = async () => {
     const earlier = {
@@ -75,7 +86,7 @@ describe('a long streamed answer', () => {
   it('lays out as the same answer opened later, and its text out of view is found', async () => {
     await streamNext(answer, 40);
     const page = await openWithMarkdownReady();
-    await send(page, 'Write the long report');
+    await sendAndDrawStart(page, 'Write the long report', 'Here is the report.');
     await waitIdle(page);
     await page.getByText('Closing words of finding 29.').waitFor();
     const settled = page.locator('.answer-part[data-settled]');
@@ -86,7 +97,7 @@ describe('a long streamed answer', () => {
     await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight, behavior: 'instant' }));
     const heading = (await settled.first().locator('h2').first().textContent()) ?? '';
     const skipped = () => settled.first().locator('h2').first().evaluate((h) => !h.checkVisibility({ contentVisibilityAuto: true }));
-    await expect.poll(skipped).toBe(true);
+    await expect.poll(skipped, soon).toBe(true);
     // The page's own find (not in the standard typings) searches as the browser's find bar does.
     const find = (text: string) => {
       (document.activeElement as HTMLElement | null)?.blur();
@@ -95,7 +106,7 @@ describe('a long streamed answer', () => {
     };
     expect(await page.evaluate(find, heading)).toBe(true);
     expect(await page.evaluate(() => getSelection()?.anchorNode?.parentElement?.closest('.answer-part[data-settled]') !== null)).toBe(true);
-    await expect.poll(skipped).toBe(false);
+    await expect.poll(skipped, soon).toBe(false);
 
     const streamed = await replyLayout(page);
     await page.reload();
@@ -108,10 +119,9 @@ describe('a long streamed answer', () => {
     const wide = `W${'x'.repeat(400)}end`;
     const lines = Array.from({ length: 90 }, (_, i) => `- point ${i}`).join('\n');
     const text = `Opening words.\n\n| cell |\n|---|\n| ${wide} |\n\n${lines}\n\nThe next section.\n\nClosing words.`;
-    // Slow enough that the reply is drawn while it grows, on a busy machine too.
-    await streamNext(text, 100);
+    await streamNext(text, 20);
     const page = await openWithMarkdownReady();
-    await send(page, 'A wide table');
+    await sendAndDrawStart(page, 'A wide table', 'Opening words.');
     await waitIdle(page);
     await page.getByText('Closing words.').waitFor();
     const part = page.locator('.answer-part[data-settled]', { hasText: 'xxxend' });
@@ -131,13 +141,13 @@ describe('a long streamed answer', () => {
     const page = await openWithMarkdownReady();
     const warnings: string[] = [];
     page.on('console', (message) => warnings.push(message.text()));
-    await send(page, 'A long listing');
+    await sendAndDrawStart(page, 'A long listing', 'The listing:');
     await waitIdle(page);
     await page.getByText('Closing words.').waitFor();
     const code = page.locator('[data-role="assistant"] pre code').last();
-    await expect.poll(() => code.getAttribute('class')).toBe('hljs language-python');
+    await expect.poll(() => code.getAttribute('class'), soon).toBe('hljs language-python');
     const pieces = code.locator(':scope > span.block');
-    await expect.poll(() => pieces.evaluateAll((all) => all.every((piece) => piece.querySelector('.hljs-keyword')))).toBe(true);
+    await expect.poll(() => pieces.evaluateAll((all) => all.every((piece) => piece.querySelector('.hljs-keyword'))), soon).toBe(true);
     expect(await pieces.count()).toBe(8);
     expect(await code.textContent()).toBe(`${listing}\n`);
     expect(await page.locator('.code-block-wrapper span.font-mono').last().textContent()).toBe('python');

@@ -137,12 +137,26 @@ describe('the settings page', () => {
     const page = await settingsPage({ 'Kavelund-conversations': STORED });
     await page.getByText('2 stored locally').waitFor();
     const broken = JSON.stringify({ version: 1, conversations: { x: { id: 'x', messages: 'not a list' } } });
+    // A refused import shows nothing: the page's read of the file tells when it ran. The
+    // import follows the read in the same task, so it is over by the task after it.
+    await page.evaluate(() => {
+      const read = Blob.prototype.text;
+      const imported = new Promise<string>((resolve) => {
+        Blob.prototype.text = function (this: Blob) {
+          Blob.prototype.text = read;
+          const text = read.call(this);
+          void text.then((content) => setTimeout(() => resolve(content)));
+          return text;
+        };
+      });
+      Object.assign(window, { imported });
+    });
     await page.getByLabel('Conversation file to import').setInputFiles({
       name: 'broken.json',
       mimeType: 'application/json',
       buffer: Buffer.from(broken),
     });
-    await page.waitForTimeout(300);
+    expect(await page.evaluate(() => (window as unknown as { imported: Promise<string> }).imported)).toBe(broken);
     expect(await page.evaluate(() => localStorage.getItem('Kavelund-conversations'))).toBe(STORED);
     await page.getByText('2 stored locally').waitFor();
   });

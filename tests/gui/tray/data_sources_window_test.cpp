@@ -1,13 +1,15 @@
 // The data sources page in the program's own window, with the stand-in
 // server beside it: connecting a sign-in connector hands the consent address
 // to the system's URL opener (a fake xdg-open first on PATH records it),
-// since the web view opens no windows of its own.
+// since the web view opens no windows of its own. The page's controls are
+// found by role and name through the window's page script hook.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
 #include "loopback_http.hpp"
+#include "page_controls.hpp"
 #include "process_helpers.hpp"
 
 namespace kav {
@@ -18,12 +20,6 @@ namespace fs = std::filesystem;
 
 constexpr std::uint16_t SERVER_PORT = 8000;
 const std::string TITLE = "ORVIK AI Rodozererazu";
-
-// Places in the 1280 x 800 window (the page's fixed layout): the side bar's
-// "Data Sources" entry and, with the stand-in's first list (one source
-// connected), the head of the "Google Drive" card.
-constexpr int NAV_DATA_SOURCES_X = 130, NAV_DATA_SOURCES_Y = 640;
-constexpr int GDRIVE_CARD_X = 560, GDRIVE_CARD_Y = 587;
 
 class DataSourcesWindow : public ::testing::Test {
  protected:
@@ -42,6 +38,7 @@ class DataSourcesWindow : public ::testing::Test {
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     const char* path = std::getenv("PATH");
     env_["PATH"] = bin.string() + ":" + (path ? path : "/usr/bin:/bin");
+    env_["KAVELUND_BENCH_SCRIPT"] = test::page_controls_script().string();
   }
 
   void TearDown() override {
@@ -54,8 +51,10 @@ class DataSourcesWindow : public ::testing::Test {
       const fs::path shot = fs::temp_directory_path() / "kav-data-sources-failure.png";
       test::run_capture("import -window root '" + shot.string() + "' 2>/dev/null");
       std::ifstream log(home_ / "program.log");
-      std::cerr << "screen at the failure: " << shot << "\nprogram output:\n"
-                << std::string(std::istreambuf_iterator<char>(log), {});
+      std::cerr << "screen at the failure: " << shot << "\nprogram output (without the page's reports):\n";
+      for (std::string line; std::getline(log, line);) {
+        if (line.rfind("kavelund-bench ", 0) != 0) std::cerr << line << "\n";
+      }
     }
     fs::remove_all(home_);
   }
@@ -63,11 +62,6 @@ class DataSourcesWindow : public ::testing::Test {
   std::string opened_urls() const {
     std::ifstream in(opened_);
     return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  static void click(const std::string& window, int x, int y) {
-    test::run_capture("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                      std::to_string(y) + " click 1");
   }
 
   fs::path home_;
@@ -86,20 +80,19 @@ TEST_F(DataSourcesWindow, ConnectButtonHandsTheSignInAddressToTheUrlOpener) {
     auto answer = test::http_get_local(SERVER_PORT, "/actuator/health");
     return answer && answer->status == 200 ? std::string("up") : std::string();
   }, 60s, 200ms).empty()) << "the stand-in server did not come up";
-  std::this_thread::sleep_for(3s);  // the page's first requests and paint
+  test::PageControls page(home_ / "program.log", window);
+  ASSERT_TRUE(page.wait_for({"button", "Data Sources"}, [](const auto&) { return true; }))
+      << "the page reported no side bar: " << page.latest();
 
-  // A first start opens the savings prompt over the window; a click beside
-  // its panel closes it, the next one reaches the side bar.
-  click(window, NAV_DATA_SOURCES_X, NAV_DATA_SOURCES_Y);
-  std::this_thread::sleep_for(1s);
-  click(window, NAV_DATA_SOURCES_X, NAV_DATA_SOURCES_Y);
-  std::this_thread::sleep_for(3s);  // the connector list arrives
-  click(window, GDRIVE_CARD_X, GDRIVE_CARD_Y);
-  std::this_thread::sleep_for(1s);
-  // From the card's head: its three step links, then the two fields.
-  test::run_capture("xdotool key --delay 150 Tab Tab Tab Tab type --delay 30 client-1");
-  test::run_capture("xdotool key Tab type --delay 30 secret-1");
-  test::run_capture("xdotool key Return");
+  // A first start opens the savings prompt over the window.
+  ASSERT_TRUE(page.click({"button", "No Thanks"})) << page.latest();
+  ASSERT_TRUE(page.wait_gone({"button", "No Thanks"})) << page.latest();
+  ASSERT_TRUE(page.click({"button", "Data Sources"})) << page.latest();
+  // The connector list arrives; the card opens to the sign-in steps and fields.
+  ASSERT_TRUE(page.click({"button", "Google Drive", true})) << page.latest();
+  ASSERT_TRUE(page.type_into({"textbox", "Client ID"}, "client-1")) << page.latest();
+  ASSERT_TRUE(page.type_into({"textbox", "Client Secret"}, "secret-1")) << page.latest();
+  ASSERT_TRUE(page.click({"button", "Connect"})) << page.latest();
 
   const std::string opened = test::poll_for([&] { return opened_urls(); }, 30s, 250ms);
   EXPECT_EQ(opened, "http://127.0.0.1:8000/v1/connectors/gdrive/oauth/start\n");

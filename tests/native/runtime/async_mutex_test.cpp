@@ -1,8 +1,14 @@
 #include <utility>
 
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <future>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include <boost/asio/co_spawn.hpp>
@@ -17,6 +23,48 @@ namespace kav {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Standard error goes into a pipe while this lives, so a test can wait for
+// what another thread writes there.
+class StderrPipe {
+ public:
+  StderrPipe() {
+    if (pipe(ends_) != 0) return;
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    dup2(ends_[1], STDERR_FILENO);
+  }
+  ~StderrPipe() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+    close(ends_[0]);
+    close(ends_[1]);
+  }
+
+  // Whether `text` was written before `bound` passed; what was read so far stays in `seen()`.
+  bool wait_for(std::string_view text, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (saved_ >= 0 && seen_.find(text) == std::string::npos) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd readable{ends_[0], POLLIN, 0};
+      if (left <= 0ms || poll(&readable, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[512];
+      ssize_t got = read(ends_[0], buffer, sizeof buffer);
+      if (got <= 0) return false;
+      seen_.append(buffer, static_cast<size_t>(got));
+    }
+    return saved_ >= 0;
+  }
+
+  const std::string& seen() const { return seen_; }
+
+ private:
+  int ends_[2] = {-1, -1};
+  int saved_ = -1;
+  std::string seen_;
+};
 
 TEST(AsyncMutex, ManyTasksNeverOverlapInsideTheLock) {
   AsyncMutex mutex;
@@ -83,16 +131,12 @@ TEST(AsyncMutex, MovedGuardUnlocksOnceAndTryLockSeesTheState) {
 }
 
 TEST(SpawnDetached, EscapedExceptionIsReportedOnStandardError) {
-  testing::internal::CaptureStderr();
-  std::promise<void> thrown;
-  runtime::spawn_detached([](std::promise<void>& thrown) -> awaitable<void> {
-    thrown.set_value();
+  StderrPipe errors;
+  runtime::spawn_detached([]() -> awaitable<void> {
     throw std::runtime_error("disk on fire");
     co_return;
-  }(thrown));
-  thrown.get_future().wait();
-  std::this_thread::sleep_for(100ms);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("disk on fire"), std::string::npos);
+  }());
+  EXPECT_TRUE(errors.wait_for("disk on fire", 20s)) << "standard error: " << errors.seen();
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ export interface ScriptedRoute {
   headers?: Record<string, string>;
   body?: string;
   delayMs?: number;
-  chunks?: Array<[number, string]>;
+  /** Each piece after its pause in ms; after 'release', once the test calls `release()`. */
+  chunks?: Array<[number | 'release', string]>;
   hold?: boolean;
 }
 
@@ -130,6 +131,11 @@ export class Standin {
 
   async resetRoutes(): Promise<void> {
     await this.control('DELETE', '/__standin/routes');
+  }
+
+  /** Lets one scripted stream go on past its next ['release', text] piece (kept if it comes first). */
+  async release(): Promise<void> {
+    await this.control('POST', '/__standin/release');
   }
 
   async journal(): Promise<JournalEntry[]> {

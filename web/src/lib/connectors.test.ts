@@ -179,8 +179,8 @@ describe('startOAuthFlow', () => {
     try {
       connectedAfterPolls = 2;
       const flow = startOAuthFlow('gdrive', '/v1/connectors/gdrive/oauth/start');
-      // The shell binding loads as its own chunk first.
-      await vi.waitFor(() => expect(bridge.calls).toHaveLength(1));
+      // The shell binding loads as its own chunk first: on a busy machine that takes seconds.
+      await vi.waitFor(() => expect(bridge.calls).toHaveLength(1), { timeout: 15_000 });
       await vi.advanceTimersByTimeAsync(4000);
       await expect(flow).resolves.toBeUndefined();
       expect(window.open).not.toHaveBeenCalled();

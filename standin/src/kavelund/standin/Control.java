@@ -3,18 +3,25 @@ package kavelund.standin;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.Semaphore;
+import java.util.concurrent.TimeUnit;
 
 /**
  * The test control interface under {@link #PREFIX}: scripted routes that
- * override the built-in answers until reset, and the request journal.
+ * override the built-in answers until reset, the request journal, and the
+ * releases that let a scripted stream go on past a piece written as
+ * ["release", text] (one release per such piece, kept when it comes first).
  */
 public final class Control {
     public static final String PREFIX = "/__standin/";
+    /** A stream waiting for a release that never comes goes on after this. */
+    static final long RELEASE_BOUND_MS = 120_000;
 
     private record Script(String method, String path, Reply.Piece[] chunks, int status,
             Map<String, String> headers, byte[] body, long delayMs, boolean hold, boolean streamed) {}
 
     private final List<Script> scripts = new ArrayList<>();
+    private final Semaphore releases = new Semaphore(0);
     private final Journal journal;
 
     public Control(Journal journal) {
@@ -31,6 +38,10 @@ public final class Control {
                 synchronized (scripts) {
                     scripts.clear();
                 }
+                releases.drainPermits();
+                return Reply.json(Json.obj("ok", true));
+            case "POST /__standin/release":
+                releases.release();
                 return Reply.json(Json.obj("ok", true));
             case "GET /__standin/routes":
                 return Reply.json(describeScripts());
@@ -41,6 +52,15 @@ public final class Control {
                 return Reply.json(Json.obj("ok", true));
             default:
                 return Reply.detail(404, "Unknown control request: " + what);
+        }
+    }
+
+    /** Waits until a stream may go on past a ["release", text] piece (bounded). */
+    public void awaitRelease() {
+        try {
+            releases.tryAcquire(RELEASE_BOUND_MS, TimeUnit.MILLISECONDS);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
         }
     }
 
@@ -97,11 +117,16 @@ public final class Control {
         List<Reply.Piece> pieces = new ArrayList<>();
         if (chunks instanceof List<?> list) {
             for (Object item : list) {
-                if (!(item instanceof List<?> pair) || pair.size() != 2 || !(pair.get(0) instanceof Number d)
-                        || !(pair.get(1) instanceof String t)) {
+                if (!(item instanceof List<?> pair) || pair.size() != 2 || !(pair.get(1) instanceof String t)) {
                     throw new Request.BadRequest(400, "chunks must be [[delayMs, \"text\"], ...]");
                 }
-                pieces.add(Reply.Piece.text(d.longValue(), t));
+                if (pair.get(0) instanceof Number d) {
+                    pieces.add(Reply.Piece.text(Math.max(0, d.longValue()), t));
+                } else if ("release".equals(pair.get(0))) {
+                    pieces.add(Reply.Piece.text(Reply.Piece.UNTIL_RELEASED, t));
+                } else {
+                    throw new Request.BadRequest(400, "a chunk's pause is a number of milliseconds or \"release\"");
+                }
             }
         } else if (chunks != null) {
             throw new Request.BadRequest(400, "chunks must be an array");

@@ -138,7 +138,8 @@ public final class Exchanges implements HttpHandler {
         try {
             os.flush();
             for (Reply.Piece piece : reply.pieces) {
-                pause(piece.delayMs());
+                if (piece.delayMs() == Reply.Piece.UNTIL_RELEASED) control.awaitRelease();
+                else pause(piece.delayMs());
                 os.write(piece.bytes());
                 os.flush();
             }

@@ -13,8 +13,13 @@ import java.util.Map;
  * the client goes.
  */
 public final class Reply {
-    /** One piece of a streamed body and the pause before it is written. */
+    /**
+     * One piece of a streamed body and the pause before it is written; a pause of
+     * {@link #UNTIL_RELEASED} lasts until the test lets the stream go on.
+     */
     public record Piece(long delayMs, byte[] bytes) {
+        public static final long UNTIL_RELEASED = -1;
+
         public static Piece text(long delayMs, String text) {
             return new Piece(delayMs, text.getBytes(StandardCharsets.UTF_8));
         }

@@ -2,6 +2,7 @@ package kavelund.standin;
 
 import java.io.InputStream;
 import java.net.Socket;
+import java.net.SocketTimeoutException;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
 import java.util.Map;
@@ -21,6 +22,7 @@ public final class ServerBehaviourTest {
             check.run("web root", () -> webRoot(check, p));
             check.run("scripted routes", () -> scripted(check, p));
             check.run("journal", () -> journal(check, p));
+            check.run("released streams", () -> released(check, p));
             check.run("disconnect while streaming", () -> disconnect(check, p, false));
             check.run("disconnect while held", () -> disconnect(check, p, true));
             check.run("connector sign-in and sync", () -> connectorFlow(check, p));
@@ -173,6 +175,35 @@ public final class ServerBehaviourTest {
 
     /** A client that leaves mid-answer is noticed: by a failed write, or, when held, by the watch. */
     @SuppressWarnings("unchecked")
+    /** A stream waits at a ["release", text] piece until the test lets it go on; a release sent first is kept. */
+    static void released(Check check, StandinProcess p) throws Exception {
+        p.call("POST", "/__standin/routes",
+                "{\"method\":\"GET\",\"path\":\"/gated\",\"chunks\":[[0,\"a\"],[\"release\",\"b\"],[\"release\",\"c\"]]}");
+        check.equal(200, p.call("POST", "/__standin/release").status, "release before the stream");
+        try (Socket s = HttpCall.open(p.port, "GET", "/gated", Map.of(), null)) {
+            InputStream in = s.getInputStream();
+            HttpCall.readHead(in);
+            check.equal("a", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "first piece");
+            check.equal("b", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "piece after a kept release");
+            // A stream that went on by itself would have sent its last piece at once.
+            s.setSoTimeout(1000);
+            boolean waited = false;
+            try {
+                HttpCall.readChunk(in);
+            } catch (SocketTimeoutException e) {
+                waited = true;
+            }
+            check.that(waited, "the stream waits for the second release");
+            s.setSoTimeout(20_000);
+            p.call("POST", "/__standin/release");
+            check.equal("c", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "piece after the release");
+            check.that(HttpCall.readChunk(in) == null, "the stream ends");
+        }
+        check.equal(400, p.call("POST", "/__standin/routes", "{\"path\":\"/x\",\"chunks\":[[\"later\",\"a\"]]}").status,
+                "a pause is a number or \"release\"");
+        p.call("DELETE", "/__standin/routes");
+    }
+
     static void disconnect(Check check, StandinProcess p, boolean hold) throws Exception {
         String path = hold ? "/held" : "/v1/slow";
         StringBuilder chunks = new StringBuilder("[[0,\"data: first\\n\\n\"]");

@@ -40,10 +40,15 @@ public final class SwitchesTest {
     }
 
     static void neverHealthy(Check check, String[] args) throws Exception {
-        try (StandinProcess p = StandinProcess.start(args, Map.of("STANDIN_NEVER_HEALTHY", "1")).awaitListening()) {
+        // With a delay set as well, it stays unhealthy past the time it would have turned healthy.
+        long delayMs = 300;
+        var env = Map.of("STANDIN_NEVER_HEALTHY", "1", "STANDIN_HEALTHY_AFTER_MS", String.valueOf(delayMs));
+        try (StandinProcess p = StandinProcess.start(args, env).awaitListening()) {
+            // The server took its start time before it listened.
+            long healthyBy = System.currentTimeMillis() + delayMs;
             check.equal(503, p.call("GET", "/actuator/health").status, "never healthy");
-            Thread.sleep(300);
-            check.equal(503, p.call("GET", "/actuator/health").status, "still not healthy");
+            for (long left; (left = healthyBy - System.currentTimeMillis()) > 0; ) Thread.sleep(left);
+            check.equal(503, p.call("GET", "/actuator/health").status, "still not healthy past the delay");
             check.equal(200, p.call("GET", "/v1/models").status, "other routes serve");
         }
     }

@@ -65,10 +65,16 @@ describe('the assistant agent', () => {
   it('does not repeat a failed creation on its own', async () => {
     server.route('GET /v1/managed-agents', { json: { agents: [] } });
     server.route('POST /v1/managed-agents', { status: 500, text: 'down' });
+    const sent = vi.spyOn(globalThis, 'fetch');
     render(<DataSourcesPage />);
     act(() => switchTab('messaging'));
     await screen.findByText(/Could not set up your assistant/, {}, waitLong);
-    await new Promise((resolve) => setTimeout(resolve, 300));
+    // A repeat on its own would be sent from the effects of the render that showed the
+    // failure, and those have run once the page has drawn anything after it.
+    act(() => switchTab('memory'));
+    await screen.findByRole('tab', { name: 'Memory', selected: true });
+    const creations = sent.mock.calls.filter(([, init]) => init?.method === 'POST');
+    expect(creations.map(([url]) => String(url))).toEqual([`${server.origin}/v1/managed-agents`]);
     expect(posts()).toHaveLength(1);
   });
 });

@@ -18,9 +18,9 @@ describe('screens loaded on demand', () => {
     const { LogsPage } = await freshScreens();
     const { container } = render(<LogsPage />);
     expect(container).toBeEmptyDOMElement();
-    // The screens' module is large for the DOM emulator to load.
-    expect(await screen.findByText('0 entries', {}, { timeout: 15_000 })).toBeInTheDocument();
-  });
+    // The screens' module is large for the DOM emulator to load: on a busy machine, tens of seconds.
+    expect(await screen.findByText('0 entries', {}, { timeout: 60_000 })).toBeInTheDocument();
+  }, 90_000);
 
   it('draws a screen in its first render after the preload', async () => {
     const { LogsPage, preloadScreens } = await freshScreens();
