@@ -3,11 +3,11 @@
 # unit, GUI under Xvfb, fuzz, stand-in server), the Windows core's suites
 # (cross-built with mingw-w64, run under Wine) and the web interface's
 # suites (Vitest unit tests, browser tests in Chromium against the stand-in).
-# Ends with one line "N passed, N failed" over all suites.
+# Ends with one line "N passed, N failed, N skipped" over all suites.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh || exit 1
-scripts/build.sh || { echo "0 passed, 1 failed"; exit 1; }
+scripts/build.sh || { echo "0 passed, 1 failed, 0 skipped"; exit 1; }
 
 reports=build/test-reports
 rm -rf "$reports" && mkdir -p "$reports"

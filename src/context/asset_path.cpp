@@ -1,7 +1,8 @@
 #include "context/asset_path.hpp"
 
-#include <cstdint>
 #include <optional>
+
+#include "runtime/utf8.hpp"
 
 namespace kav {
 namespace {
@@ -32,59 +33,12 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-// Length of the well-formed sequence at `pos`, or the length of its maximal
-// valid prefix (at least 1) negated.
-int utf8_sequence(std::string_view s, std::size_t pos) {
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-  std::uint8_t lead = byte(pos);
-  if (lead < 0x80) return 1;
-  int length;
-  std::uint8_t low = 0x80, high = 0xBF;  // bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return -1;
-  }
-  for (int i = 1; i < length; ++i) {
-    if (pos + i >= s.size()) return -i;
-    std::uint8_t b = byte(pos + i);
-    std::uint8_t lo = i == 1 ? low : 0x80, hi = i == 1 ? high : 0xBF;
-    if (b < lo || b > hi) return -i;
-  }
-  return length;
-}
-
 }  // namespace
-
-std::string utf8_lossy(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    int n = utf8_sequence(bytes, pos);
-    if (n > 0) {
-      out.append(bytes.substr(pos, static_cast<std::size_t>(n)));
-      pos += static_cast<std::size_t>(n);
-    } else {
-      out += "\xEF\xBF\xBD";
-      pos += static_cast<std::size_t>(-n);
-    }
-  }
-  return out;
-}
 
 std::string decode_request_path(std::string_view request_path) {
   std::string_view path = request_path.substr(0, request_path.find_first_of("?#"));
   if (path.ends_with('/')) path.remove_suffix(1);
-  return utf8_lossy(percent_decode(path));
+  return decode_utf8_lossy(percent_decode(path));
 }
 
 std::string asset_key_from_decoded(std::string_view decoded_path) {

@@ -15,7 +15,4 @@ std::string decode_request_path(std::string_view request_path);
 // (empty and "." components dropped).
 std::string asset_key_from_decoded(std::string_view decoded_path);
 
-// Replaces every ill-formed UTF-8 sequence by U+FFFD (one per maximal subpart).
-std::string utf8_lossy(std::string_view bytes);
-
 }  // namespace kav

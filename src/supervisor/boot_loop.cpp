@@ -7,10 +7,10 @@
 #include <fmt/format.h>
 
 #include "platform/os/loopback_listener.hpp"
+#include "runtime/utf8.hpp"
 #include "supervisor/backend_process.hpp"
 #include "supervisor/http_client.hpp"
 #include "supervisor/supervisor_logs.hpp"
-#include "supervisor/utf8_lossy.hpp"
 
 namespace kav {
 namespace {

@@ -3,10 +3,8 @@
 // KAV_SCREENSHOT_DIR when that is set, for a look by eye.
 import { describe, expect, it } from 'vitest';
 import { newContext, settingsItem, startupPageSeen } from './support/browser';
-import { lowContrastTexts } from './support/contrast';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 import { useStandinAndBrowser } from './support/suite';
-
-const MINIMUM_CONTRAST = 2;
 
 // A chat with the kinds of text an answer holds: paragraphs, a table, code.
 const answered = {

@@ -4,6 +4,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { newContext, settingsItem, startupPageSeen } from './support/browser';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 import { useStandinAndBrowser } from './support/suite';
 
 const SCREENSHOTS = process.env.DATA_SOURCES_SCREENSHOTS;
@@ -19,8 +20,9 @@ describe('data sources tab: odd answers against the stand-in', () => {
     await live.standin.resetRoutes();
   });
 
-  async function openPage(theme = 'light'): Promise<Page> {
+  async function openPage(theme: 'light' | 'dark' = 'light'): Promise<Page> {
     context = await newContext(live.browser, {
+      colorScheme: theme,
       storage: { origin: live.standin.baseUrl, items: { ...startupPageSeen, ...settingsItem({ theme }) } },
     });
     const page = await context.newPage();
@@ -49,7 +51,7 @@ describe('data sources tab: odd answers against the stand-in', () => {
     expect(await page.getByText('Loading sources…').count()).toBe(0);
   });
 
-  it.each(['light', 'dark'])('a failed first load says so and loads on Try again (%s theme)', async (theme) => {
+  it.each(['light', 'dark'] as const)('a failed first load says so and loads on Try again (%s theme)', async (theme) => {
     await live.standin.scriptRoute({ method: 'GET', path: '/v1/connectors', status: 500, headers: json, body: '{"detail":"boom"}' });
     const page = await openPage(theme);
     const alert = page.getByRole('alert');
@@ -72,7 +74,7 @@ describe('data sources tab: odd answers against the stand-in', () => {
     expect(await page.locator('body').innerText()).not.toMatch(/JSON|Unexpected token/);
   });
 
-  it.each(['light', 'dark'])('a waiting sign-in: other cards say why Connect waits, and Cancel ends the wait (%s theme)', async (theme) => {
+  it.each(['light', 'dark'] as const)('a waiting sign-in: other cards say why Connect waits, and Cancel ends the wait (%s theme)', async (theme) => {
     const page = await openPage(theme);
     await page.getByTestId('available-gdrive').getByRole('button', { name: /Google Drive/ }).click();
     await page.getByPlaceholder('Client ID', { exact: true }).fill('client-1');
@@ -102,13 +104,22 @@ describe('data sources tab: odd answers against the stand-in', () => {
     expect(await drive.getByRole('button', { name: 'Connect', exact: true }).isEnabled()).toBe(true);
   });
 
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('long descriptions open whole (%s theme)', async (theme) => {
+  /** Texts in `card`, scrolled into view, that fall below the contrast every screen keeps. */
+  const unreadable = async (page: Page, card: Locator) => {
+    await card.scrollIntoViewIfNeeded();
+    const id = await card.getAttribute('data-testid');
+    return lowContrastTexts(page, MINIMUM_CONTRAST, `[data-testid="${id}"]`);
+  };
+
+  it.each(['light', 'dark'] as const)('long descriptions open whole and readable (%s theme)', async (theme) => {
     const page = await openPage(theme);
     await page.getByTestId('available-slack').getByRole('button', { name: /Slack/ }).click();
     await page.getByTestId('available-granola').getByRole('button', { name: /Granola/ }).click();
     await page.getByTestId('available-granola').getByPlaceholder('grn_...').waitFor();
     await shoot(page, `sources-granola-${theme}`, page.getByTestId('available-granola').getByPlaceholder('grn_...'));
+    expect(await unreadable(page, page.getByTestId('available-granola'))).toEqual([]);
     await page.getByTestId('available-slack').getByRole('button', { name: /Slack/ }).click();
     await shoot(page, `sources-slack-open-${theme}`, page.getByTestId('available-slack'));
+    expect(await unreadable(page, page.getByTestId('available-slack'))).toEqual([]);
   });
 });

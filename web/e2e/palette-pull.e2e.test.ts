@@ -5,6 +5,7 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { useChatSuite } from './chat-support';
 import { settingsItem } from './support/browser';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 
 const SCREENSHOTS = process.env.PALETTE_SCREENSHOTS;
 const INSTALLED = ['qwen2.5:7b', 'llama3.2:3b', 'mistral:7b-instruct', 'gpt-4o-mini', 'claude-sonnet-4.5'];
@@ -128,12 +129,13 @@ describe('model palette: pulls and refusals against the stand-in', () => {
     expect(await field.inputValue()).toBe('');
   });
 
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('a refusal reads plainly in the %s theme', async (theme) => {
-    const page = await openChat(settingsItem({ theme }));
+  it.each(['light', 'dark'] as const)('a refusal reads plainly in the %s theme', async (theme) => {
+    const page = await openChat(settingsItem({ theme }), { colorScheme: theme });
     await live.standin.scriptRoute({ method: 'POST', path: '/v1/models/pull', status: 502, headers: { 'Content-Type': 'text/html' }, body: '<html>x</html>' });
     await openDownloads(page);
     await page.getByRole('button', { name: 'Download llama3.2:1b' }).click();
     await page.getByRole('alert').waitFor();
-    await page.screenshot({ path: `${SCREENSHOTS}/palette-refused-${theme}.png` });
+    if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/palette-refused-${theme}.png` });
+    expect(await lowContrastTexts(page, MINIMUM_CONTRAST, '[role="dialog"][aria-label="Model palette"]')).toEqual([]);
   });
 });

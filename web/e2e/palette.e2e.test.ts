@@ -1,12 +1,15 @@
 // The model palette against the stand-in: picking a model with the keyboard,
-// downloading and deleting local models, refusals, and cloud keys.
+// downloading and deleting local models, refusals, cloud keys, and every
+// text readable in both themes.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { send, useChatMode, useChatSuite, waitIdle } from './chat-support';
 import { settingsItem } from './support/browser';
+import { lowContrastTexts, MINIMUM_CONTRAST, type LowContrastText } from './support/contrast';
 
 const OLLAMA_GENERATE = 'http://127.0.0.1:11434/api/generate';
-const SCREENSHOTS = process.env.PALETTE_SCREENSHOTS;
+// Where to keep a screenshot of each tab for a look by eye, when set.
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 
 /** Answers the local engine's load request as it would and records what was asked. */
 async function answerPreloads(page: Page): Promise<string[]> {
@@ -124,15 +127,28 @@ describe('model palette against the stand-in', () => {
     expect(await page.locator('body').innerText()).not.toContain('sk-live');
   });
 
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('looks right in the %s theme', async (theme) => {
-    const page = await openChat({ ...settingsItem({ theme }), 'Kavelund-anthropic-key': 'sk-ant-000000000000wxyz' });
+  it.each(['light', 'dark'] as const)('every text on the three tabs is readable in the %s theme', async (theme) => {
+    const page = await openChat(
+      { ...settingsItem({ theme }), 'Kavelund-anthropic-key': 'sk-ant-000000000000wxyz' },
+      { colorScheme: theme },
+    );
     await page.keyboard.press('Control+k');
     await page.getByRole('option').first().waitFor();
+    // A row under the pointer shows its hover colours and its delete button.
     await page.getByRole('option').nth(1).hover();
-    await page.screenshot({ path: `${SCREENSHOTS}/palette-installed-${theme}.png` });
-    await palette(page).getByRole('tab', { name: 'Download' }).click();
-    await page.screenshot({ path: `${SCREENSHOTS}/palette-download-${theme}.png` });
-    await palette(page).getByRole('tab', { name: 'Cloud Models' }).click();
-    await page.screenshot({ path: `${SCREENSHOTS}/palette-cloud-${theme}.png` });
+    const tabs: Array<[string, string, () => Promise<void>]> = [
+      ['installed', 'Installed Models', () => page.getByRole('option').nth(1).waitFor()],
+      ['download', 'Download', () => page.getByLabel('Ollama model name').waitFor()],
+      ['cloud', 'Cloud Models', () => page.getByLabel('OpenAI API key').waitFor()],
+    ];
+    const low: Record<string, LowContrastText[]> = {};
+    for (const [name, tab, shown] of tabs) {
+      if (name !== 'installed') await palette(page).getByRole('tab', { name: tab }).click();
+      await shown();
+      if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/palette-${name}-${theme}.png` });
+      const found = await lowContrastTexts(page, MINIMUM_CONTRAST, '[role="dialog"][aria-label="Model palette"]');
+      if (found.length > 0) low[name] = found;
+    }
+    expect(low).toEqual({});
   });
 });

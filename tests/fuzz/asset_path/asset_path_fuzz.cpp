@@ -8,6 +8,7 @@
 #include "context/application_config.hpp"
 #include "context/asset_handler.hpp"
 #include "context/asset_path.hpp"
+#include "runtime/utf8.hpp"
 #include "fixture_table.hpp"
 
 namespace {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string key = kav::asset_key_for_path(path);
   if (key.empty() || key[0] != '/') __builtin_trap();
-  if (kav::utf8_lossy(key) != key) __builtin_trap();  // invalid UTF-8 never survives
+  if (!kav::is_valid_utf8(key)) __builtin_trap();  // invalid UTF-8 never survives
   if (key.size() > 1 && key.find("//") != std::string::npos) __builtin_trap();
 
   kav::AssetResponse response =

@@ -118,19 +118,11 @@ TEST(AssetPath, KeysFollowTheNormalisationSteps) {
       {"/%2e%2e/x", "/../x"},
       {"/%zz", "/%zz"},
       {"/100%", "/100%"},
+      {"/%C3%A9%FF", "/\xC3\xA9\xEF\xBF\xBD"},  // decoded bytes that are not UTF-8 become U+FFFD
   };
   for (const auto& [request, key] : cases) {
     EXPECT_EQ(asset_key_for_path(request), key) << request;
   }
-}
-
-TEST(AssetPath, InvalidUtf8IsReplacedPerMaximalSubpart) {
-  EXPECT_EQ(utf8_lossy("ok \xC3\xA9"), "ok \xC3\xA9");
-  EXPECT_EQ(utf8_lossy("\xFF"), "\xEF\xBF\xBD");
-  EXPECT_EQ(utf8_lossy("a\xE2\x82z"), "a\xEF\xBF\xBDz");               // truncated 3-byte
-  EXPECT_EQ(utf8_lossy("\xED\xA0\x80"), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD");  // surrogate
-  EXPECT_EQ(utf8_lossy("\xF0\x9F\x98\x80"), "\xF0\x9F\x98\x80");
-  EXPECT_EQ(utf8_lossy(std::string("\xC0\xAF", 2)), "\xEF\xBF\xBD\xEF\xBF\xBD");  // overlong
 }
 
 }  // namespace

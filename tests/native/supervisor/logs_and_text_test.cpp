@@ -1,4 +1,4 @@
-// The desktop log's line format and the lossy decoding of the stderr tail.
+// The desktop log's line format and the stderr tail's size.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,31 +6,10 @@
 #include "supervisor/backend_process.hpp"
 #include "supervisor/sidecar_paths.hpp"
 #include "supervisor/supervisor_logs.hpp"
-#include "supervisor/utf8_lossy.hpp"
 #include "test_support.hpp"
 
 namespace kav {
 namespace {
-
-TEST(Utf8Lossy, EachMaximalInvalidSubsequenceBecomesOneReplacement) {
-  const std::string R = "\xEF\xBF\xBD";
-  struct Case {
-    std::string bytes;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"plain ascii", "plain ascii"},
-      {"\xC3\xA9 \xF0\x9F\x98\x80", "\xC3\xA9 \xF0\x9F\x98\x80"},
-      {"a\xFF" "b", "a" + R + "b"},
-      {"\xFF\xFE\xC3", R + R + R},         // what the stand-in writes
-      {"\xE2\x82", R},                     // truncated three-byte sequence
-      {"\xF0\x9F\x98" "x", R + "x"},       // truncated four-byte sequence
-      {"\xED\xA0\x80", R + R + R},         // a surrogate is not a character
-      {"\xC0\xAF", R + R},                 // overlong form
-      {"\xF4\x90\x80\x80", R + R + R + R}, // above U+10FFFF
-  };
-  for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text) << testing::PrintToString(c.bytes);
-}
 
 TEST(StderrTail, KeepsExactlyTheNewestBytes) {
   std::vector<std::uint8_t> tail;

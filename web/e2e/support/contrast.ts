@@ -10,9 +10,15 @@ export interface LowContrastText {
   background: string;
 }
 
-/** Texts on the page whose contrast with their background is below `minimum`. */
-export function lowContrastTexts(page: Page, minimum: number): Promise<LowContrastText[]> {
-  return page.evaluate((least) => {
+/** The least contrast any visible text may have with what is behind it. */
+export const MINIMUM_CONTRAST = 2;
+
+/**
+ * Texts on the page (or in the first element that `within` selects) whose
+ * contrast with their background is below `minimum`.
+ */
+export function lowContrastTexts(page: Page, minimum: number, within = 'body'): Promise<LowContrastText[]> {
+  return page.evaluate(([least, rootSelector]) => {
     const canvas = document.createElement('canvas');
     canvas.width = 1;
     canvas.height = 1;
@@ -67,7 +73,9 @@ export function lowContrastTexts(page: Page, minimum: number): Promise<LowContra
     };
 
     const found: Array<{ text: string; ratio: number; color: string; background: string }> = [];
-    const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+    const root = document.querySelector(rootSelector);
+    if (!root) throw new Error(`nothing matches ${rootSelector}`);
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
     const seen = new Set<Element>();
     for (let node = walker.nextNode(); node; node = walker.nextNode()) {
       const element = node.parentElement;
@@ -93,5 +101,5 @@ export function lowContrastTexts(page: Page, minimum: number): Promise<LowContra
       }
     }
     return found;
-  }, minimum);
+  }, [minimum, within] as const);
 }

@@ -43,6 +43,11 @@ std::string winhttp_error_text(DWORD code) {
       return "the connection was refused";
     case ERROR_WINHTTP_SECURE_FAILURE:
       return "the server's certificate was not accepted";
+    // Wine's WinHTTP reports a refused certificate this way too, without
+    // telling the reason.
+    case ERROR_WINHTTP_SECURE_CHANNEL_ERROR:
+      return "the secure connection could not be set up: the TLS handshake failed or the server's certificate "
+             "was not accepted";
     default: {
       // WinHTTP's messages live in its own module.
       wchar_t* buffer = nullptr;
