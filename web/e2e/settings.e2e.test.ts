@@ -137,8 +137,8 @@ describe('the settings page', () => {
     const page = await settingsPage({ 'Kavelund-conversations': STORED });
     await page.getByText('2 stored locally').waitFor();
     const broken = JSON.stringify({ version: 1, conversations: { x: { id: 'x', messages: 'not a list' } } });
-    // A refused import shows nothing: the page's read of the file tells when it ran. The
-    // import follows the read in the same task, so it is over by the task after it.
+    // The page's read of the file tells when the import ran: the import follows the
+    // read in the same task, so it is over by the task after it.
     await page.evaluate(() => {
       const read = Blob.prototype.text;
       const imported = new Promise<string>((resolve) => {
