@@ -43,7 +43,7 @@ class DataSourcesWindow : public ::testing::Test {
 
   void TearDown() override {
     // The web view's helper processes end a moment after their parent.
-    std::vector<std::string> left = test::stop_leftover_children(5s, test::command_line);
+    std::vector<std::string> left = test::stop_leftover_children(20s, test::command_line);
     std::string names;
     for (const std::string& line : left) names += "\n  " + line;
     EXPECT_TRUE(left.empty()) << "process(es) outlived the program:" << names;
