@@ -85,6 +85,11 @@ class BootInProgressReset {
   BackendHandle handle_;
 };
 
+awaitable<void> set_starting_message(BackendHandle& handle, std::optional<std::string> message) {
+  auto lock = co_await handle->mutex.lock();
+  handle->manager.boot_message = std::move(message);
+}
+
 }  // namespace
 
 bool port_held_by_another_user(std::uint16_t port) {
@@ -131,11 +136,22 @@ awaitable<Status> run_backend_boot(BackendHandle handle) {
   std::uint32_t attempt = 0;
   bool healthy = false;
   bool foreign_port_logged = false;
+  bool foreign_port_reported = false;
 
   for (;;) {
     // Another user's listener would receive the user's chats and keys: it is
     // never probed or adopted, and the port counts as taken.
-    if (port_held_by_another_user(settings.port)) {
+    // The boot's message says so while the boot goes on, so the page can tell
+    // the user now rather than at the deadline.
+    const bool foreign = port_held_by_another_user(settings.port);
+    if (foreign != foreign_port_reported) {
+      // A named value: GCC 12 mishandles a temporary argument inside co_await.
+      std::optional<std::string> message;
+      if (foreign) message = foreign_port_text(settings.port);
+      co_await set_starting_message(handle, std::move(message));
+      foreign_port_reported = foreign;
+    }
+    if (foreign) {
       if (!foreign_port_logged) append_desktop_log(foreign_port_text(settings.port));
       foreign_port_logged = true;
       if (last_error.empty()) last_error = foreign_port_text(settings.port);

@@ -1,5 +1,6 @@
 #include "supervisor/data_commands.hpp"
 
+#include <boost/url/parse.hpp>
 #include <fmt/format.h>
 
 #include "platform/webview/json_limits.hpp"
@@ -56,6 +57,11 @@ awaitable<void> fetch_document(wv::Invocation invocation, DataBridgeSettings set
     co_return;
   }
   const auto url = fetch_url(*api_url, kind.path, settings.port);
+  // As the boot does: another user's listener there is not our server.
+  if (is_own_server_address(url, settings.port) && port_held_by_another_user(settings.port)) {
+    invocation.reject(fmt::format("{}{}", kind.fetch_error, foreign_port_text(settings.port)));
+    co_return;
+  }
   auto response = co_await http_get(url, HttpGetOptions{settings.fetch_time_limit, /*read_body=*/true});
   if (!response) {
     invocation.reject(fmt::format("{}{}", kind.fetch_error, response.error()));
@@ -72,6 +78,14 @@ awaitable<void> fetch_document(wv::Invocation invocation, DataBridgeSettings set
 }
 
 }  // namespace
+
+bool is_own_server_address(const std::string& url, std::uint16_t port) {
+  auto parsed = boost::urls::parse_uri(url);
+  if (!parsed || parsed->scheme_id() != boost::urls::scheme::http || !parsed->has_port()) return false;
+  std::string host(parsed->host());
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return (host == "127.0.0.1" || host == "localhost") && parsed->port_number() == port;
+}
 
 std::string fetch_url(const std::string& api_url, std::string_view path, std::uint16_t port) {
   if (api_url.empty()) return fmt::format("http://127.0.0.1:{}{}", port, path);

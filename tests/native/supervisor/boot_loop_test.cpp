@@ -65,6 +65,29 @@ TEST_F(Boot, AnotherUsersServerOnThePortIsNeitherProbedNorAdopted) {
   EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
 }
 
+TEST_F(Boot, AnotherUsersListenerIsNamedInTheStatusWhileTheBootGoesOn) {
+  if (!test::OtherUserProcess::possible()) GTEST_SKIP() << "needs root to start another user's process";
+  test::OtherUserProcess theirs(test::healthy_http_server(port_));
+  ASSERT_TRUE(theirs.ready());
+  ship_fake_launcher();
+  auto handle = make_handle(4s);
+  auto boot = std::async(std::launch::async, [&] { return test::run_to_end(run_backend_boot(handle)); });
+  const std::string starting = R"({"state":"starting","message":")" + foreign_port_text(port_) + R"("})";
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (status_json(handle) != starting && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(status_json(handle), starting);
+
+  // The listener goes: the message goes with it while the boot carries on.
+  theirs.stop();
+  while (status_json(handle) == starting && std::chrono::steady_clock::now() < deadline + 1s) {
+    std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_EQ(status_json(handle).rfind(R"({"state":"starting","message":null})", 0), 0u) << status_json(handle);
+  EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
+  test::run_to_end(stop_backend_on_exit(handle));
+  boot.wait();
+}
+
 TEST_F(Boot, FirstSpawnStagesStartsWithTheCommandLineAndTurnsReady) {
   ship_standin();
   env_.set("STANDIN_HEALTHY_AFTER_MS", "500");

@@ -11,8 +11,10 @@
 #include <boost/asio/write.hpp>
 
 #include "loopback_http_server.hpp"
+#include "other_user.hpp"
 #include "platform/webview/json_limits.hpp"
 #include "supervisor/control_commands.hpp"
+#include "supervisor/boot_loop.hpp"
 #include "supervisor/data_commands.hpp"
 #include "test_support.hpp"
 
@@ -84,6 +86,55 @@ TEST(FetchCommands, EmptyBaseUsesTheLoopbackPort) {
   EXPECT_TRUE(answer.ok);
   EXPECT_EQ(server.targets(), std::vector<std::string>{"/v1/models"});
   EXPECT_EQ(fetch_url("", "/v1/models", 8000), "http://127.0.0.1:8000/v1/models");
+}
+
+TEST(FetchCommands, AnotherUsersListenerOnTheServersAddressIsRefusedWithoutARequest) {
+  if (!test::OtherUserProcess::possible()) GTEST_SKIP() << "needs root to start another user's process";
+  const std::uint16_t port = test::free_port();
+  test::OtherUserProcess theirs(test::healthy_http_server(port));
+  ASSERT_TRUE(theirs.ready());
+  DataBridgeSettings settings;
+  settings.port = port;
+  const std::string own = "http://127.0.0.1:" + std::to_string(port);
+  struct Case {
+    Command command;
+    const char* name;
+    std::string api_url;
+    const char* fetch_error;
+  };
+  const Case cases[] = {
+      {fetch_models, "fetch_models", "", "Failed to fetch models: "},
+      {fetch_server_info, "fetch_server_info", own, "Failed to fetch server info: "},
+      {fetch_savings, "fetch_savings", "http://localhost:" + std::to_string(port), "Failed to fetch savings: "},
+      {fetch_agents, "fetch_agents", own + "/", "Failed to fetch agents: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.api_url);
+    const auto answer = call(c.command, c.name, {{"apiUrl", c.api_url}}, settings);
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.payload, c.fetch_error + foreign_port_text(port));
+  }
+  theirs.stop();
+  EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
+}
+
+TEST(FetchCommands, OnlyThePlainLoopbackAddressOnTheServersPortIsTheServersOwn) {
+  const struct {
+    const char* url;
+    bool own;
+  } cases[] = {
+      {"http://127.0.0.1:8000/v1/models", true},
+      {"http://LocalHost:8000//v1/agents", true},
+      {"http://127.0.0.1:8001/v1/models", false},
+      {"http://127.0.0.1/v1/models", false},
+      {"https://127.0.0.1:8000/v1/models", false},
+      {"http://example.test:8000/v1/models", false},
+      {"not a url", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(is_own_server_address(c.url, 8000), c.own);
+  }
 }
 
 TEST(FetchCommands, BadArgumentsAreRejectedWithoutARequest) {
