@@ -1,6 +1,16 @@
-// The operating-system functions the supervisor trusts: the file copy, and
-// the owner of a loopback listener of another user.
+// The operating-system functions the supervisor trusts: the file copy, the
+// owner of a loopback listener of another user, and a child that ends with
+// the program that started it.
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
 
 #include "loopback_http_server.hpp"
 #include "other_user.hpp"
@@ -37,6 +47,45 @@ TEST(LoopbackListenerOwner, TellsNobodyUsAndAnotherUserApart) {
   test::OtherUserProcess theirs(test::healthy_http_server(port));
   ASSERT_TRUE(theirs.ready());
   EXPECT_EQ(os::loopback_listener_owner(port), os::ListenerOwner::OtherUser);
+}
+
+// 'Z' for a zombie, 0 when the process is gone, else its state letter.
+char process_state(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return 0;
+  const std::size_t close_paren = line.rfind(')');
+  return close_paren == std::string::npos || close_paren + 2 >= line.size() ? 0 : line[close_paren + 2];
+}
+
+bool running(pid_t pid) {
+  const char state = process_state(pid);
+  return state != 0 && state != 'Z';
+}
+
+TEST(ChildProcess, OutlivesTheThreadThatStartedItButNotTheProgram) {
+  // The orphaned child comes to us, so we can reap it and see it go.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  FILE* out = ::popen((std::string(KAV_SPAWN_AND_WAIT) + " /bin/sleep 60 & echo $!").c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  long program = 0;
+  long child = 0;
+  ASSERT_EQ(std::fscanf(out, "%ld %ld", &program, &child), 2);
+  ::pclose(out);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(running(static_cast<pid_t>(child))) << "the child ended with the thread that started it";
+
+  ASSERT_EQ(::kill(static_cast<pid_t>(program), SIGKILL), 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (running(static_cast<pid_t>(child)) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const bool gone = !running(static_cast<pid_t>(child));
+  if (!gone) ::kill(static_cast<pid_t>(child), SIGKILL);
+  while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+  }
+  EXPECT_TRUE(gone) << "the child outlived the program that started it by 5 s";
 }
 
 }  // namespace

@@ -1,17 +1,27 @@
-// Linux child processes: posix_spawn (errors of the start, the working folder
-// included, come back as its result), pipes and a pidfd so the end of the
-// process can be awaited on the run time without a thread per child.
+// Linux child processes: fork and exec on a launcher thread that lives as
+// long as the program, pipes, and a pidfd so the end of the process can be
+// awaited on the run time without a thread per child.
+//
+// The child is tied to the program's life: it asks for SIGKILL when its
+// parent goes (PR_SET_PDEATHSIG). The kernel sends that signal when the
+// *thread* that forked ends, not the process, so every fork happens on one
+// thread that is never joined and ends only with the program.
 #include "platform/os/child_process.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <future>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -56,6 +66,106 @@ std::uint32_t exit_code_from(const siginfo_t& info) {
   return 128u + static_cast<std::uint32_t>(info.si_status);
 }
 
+// What the forked child needs, all prepared before the fork: between fork
+// and exec the child of a multi-threaded program may only make system calls.
+struct ExecPlan {
+  const char* program;
+  char* const* argv;
+  const char* working_dir;  // null: the parent's
+  int out_fd;
+  int err_fd;
+};
+
+struct Started {
+  pid_t pid = -1;
+  int error = 0;  // errno of the failed step, 0 on success
+};
+
+// Runs in the forked child; never returns. A failure before the exec is
+// written to `report_fd` as its errno (the exec closes that descriptor, so
+// the parent reads nothing when it succeeds).
+[[noreturn]] void exec_in_child(const ExecPlan& plan, pid_t parent, int report_fd) {
+  auto fail = [report_fd](int error) {
+    (void)!::write(report_fd, &error, sizeof error);
+    ::_exit(127);
+  };
+  if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) fail(errno);
+  // A parent that ended before the line above took effect sends no signal.
+  if (::getppid() != parent) ::_exit(127);
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);  // the launcher's mask is not the server's
+  if (::dup2(plan.out_fd, STDOUT_FILENO) < 0 || ::dup2(plan.err_fd, STDERR_FILENO) < 0) fail(errno);
+  if (plan.working_dir != nullptr && ::chdir(plan.working_dir) != 0) fail(errno);
+  // Nothing of ours beyond the three standard streams reaches the child.
+  if (report_fd > 3) ::syscall(SYS_close_range, 3u, static_cast<unsigned>(report_fd - 1), 0u);
+  ::syscall(SYS_close_range, static_cast<unsigned>(report_fd + 1), ~0u, 0u);
+  ::execve(plan.program, plan.argv, environ);
+  fail(errno);
+  ::_exit(127);
+}
+
+Started fork_and_exec(const ExecPlan& plan) {
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return {-1, errno};
+  Fd report_read(report[0]), report_write(report[1]);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) return {-1, errno};
+  if (pid == 0) exec_in_child(plan, parent, report_write.fd);
+  report_write.reset();
+  int child_error = 0;
+  ssize_t n;
+  do {
+    n = ::read(report_read.fd, &child_error, sizeof child_error);
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(sizeof child_error)) return {pid, 0};
+  ::waitpid(pid, nullptr, 0);
+  return {-1, child_error};
+}
+
+// The one thread that forks. The parent-death signal follows the thread that
+// forked, so it must be one that lives as long as the program: started on
+// first use, never joined, it ends only when the process does.
+class Launcher {
+ public:
+  static Launcher& instance() {
+    static auto* launcher = new Launcher();  // leaked on purpose, like its thread
+    return *launcher;
+  }
+
+  Started start(const ExecPlan& plan) {
+    std::packaged_task<Started()> job([&plan] { return fork_and_exec(plan); });
+    std::future<Started> done = job.get_future();
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back(&job);
+    }
+    wake_.notify_one();
+    return done.get();
+  }
+
+ private:
+  Launcher() { std::thread([this] { serve(); }).detach(); }
+
+  [[noreturn]] void serve() {
+    for (;;) {
+      std::packaged_task<Started()>* job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !jobs_.empty(); });
+        job = jobs_.front();
+        jobs_.pop_front();
+      }
+      (*job)();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<Started()>*> jobs_;
+};
+
 }  // namespace
 
 struct ChildProcess::State {
@@ -88,16 +198,6 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) return error_text(system_error_text(errno));
   Fd err_read(err_pipe[0]), err_write(err_pipe[1]);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out_write.fd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, err_write.fd, STDERR_FILENO);
-  if (!spec.working_dir.empty()) {
-    posix_spawn_file_actions_addchdir_np(&actions, spec.working_dir.c_str());
-  }
-  // Nothing of ours beyond the three standard streams reaches the child.
-  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
   std::vector<std::string> argv_storage;
   argv_storage.reserve(spec.arguments.size() + 1);
   argv_storage.push_back(spec.program.string());
@@ -105,11 +205,13 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
   std::vector<char*> argv;
   for (auto& a : argv_storage) argv.push_back(a.data());
   argv.push_back(nullptr);
+  const std::string working_dir = spec.working_dir.string();
 
-  pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, argv_storage[0].c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return error_text(system_error_text(rc));
+  const ExecPlan plan{argv_storage[0].c_str(), argv.data(), working_dir.empty() ? nullptr : working_dir.c_str(),
+                      out_write.fd, err_write.fd};
+  const Started started = Launcher::instance().start(plan);
+  if (started.error != 0) return error_text(system_error_text(started.error));
+  const pid_t pid = started.pid;
 
   auto state = std::make_unique<State>();
   state->pid = pid;
