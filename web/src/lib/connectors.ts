@@ -2,7 +2,7 @@
 // server's data-source connectors. Connector ids are encoded as path
 // segments and appear unchanged in failure texts.
 import type { ConnectorState, SyncStatus } from './records';
-import { apiFetch, isDesktopShell, resolveApiBase, statusError } from './api/core';
+import { apiFetch, isDesktopShell, resolveApiBase, statusError, untilServerTrusted } from './api/core';
 import { openWithShell } from './plugins';
 
 export const OAUTH_TIMEOUT_TEXT = 'Authorization timed out — please try again.';
@@ -143,7 +143,10 @@ function openSignInPage(url: string): Promise<void> {
 export function startOAuthFlow(id: string, oauthStart?: string | null, options: OAuthFlowOptions = {}): Promise<void> {
   const { signal } = options;
   if (signal?.aborted) return Promise.reject(signal.reason);
-  return openSignInPage(oauthStartUrl(id, oauthStart)).then(() => waitUntilConnected(id, signal));
+  const url = oauthStartUrl(id, oauthStart);
+  // The plain page opens its window at once, inside the click that asked for it.
+  const opened = isDesktopShell() ? untilServerTrusted(url).then(() => openSignInPage(url)) : openSignInPage(url);
+  return opened.then(() => waitUntilConnected(id, signal));
 }
 
 function waitUntilConnected(id: string, signal: AbortSignal | undefined): Promise<void> {

@@ -1,4 +1,5 @@
 import { useCallback } from 'react';
+import { serverFetch } from '../../lib/api';
 
 /** The agents' status is always read from the server on this machine's default port. */
 export const AGENTS_SERVER = 'http://localhost:8000';
@@ -7,7 +8,7 @@ export const AGENTS_SERVER = 'http://localhost:8000';
 export function useStorage(): { makeRequest: (path: string) => Promise<unknown> } {
   const makeRequest = useCallback(async (path: string): Promise<unknown> => {
     try {
-      const response = await fetch(`${AGENTS_SERVER}${path}`);
+      const response = await serverFetch(`${AGENTS_SERVER}${path}`);
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
       return (await response.json()) as unknown;
     } catch (error) {

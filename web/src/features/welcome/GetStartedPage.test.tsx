@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installFakeBridge, type FakeBridge } from '../../test/fake-bridge';
 import { GetStartedPage } from './GetStartedPage';
 import { installCommands } from './InstallGuide';
+import { recordBootWord, resetServerWordForTests, shareHealthQuestion } from '../../lib/api/server-word';
 
 const health = vi.hoisted(() => ({ answers: [] as boolean[] }));
 
@@ -44,13 +45,38 @@ describe('GetStartedPage', () => {
     cleanup();
     bridge?.remove();
     bridge = undefined;
+    resetServerWordForTests();
     vi.useRealTimers();
   });
 
-  it('greets the desktop user whatever the server says, and "Start Chatting" dismisses and opens the chat', async () => {
+  it.each([
+    { word: 'nothing yet', healthy: false, boot: null, shows: 'Starting the local server...' },
+    { word: 'another user on the port', healthy: false, boot: { state: 'starting', message: 'Port 8000 is held by another user' }, shows: 'Port 8000 is held by another user' },
+    { word: 'a failed boot', healthy: false, boot: { state: 'failed', message: 'Cannot connect to backend' }, shows: 'Cannot connect to backend' },
+    { word: 'ready but unhealthy', healthy: false, boot: { state: 'ready', message: null }, shows: 'Starting the local server...' },
+  ])('greets the desktop user without the ready card until the program vouches for its server: $word', async ({ healthy, boot, shows }) => {
+    bridge = installFakeBridge();
+    await act(async () => {
+      await shareHealthQuestion(() => Promise.resolve(healthy));
+      recordBootWord(boot);
+    });
+    renderAt();
+    expect(screen.getByRole('heading', { name: 'Kavelund Desktop' })).toBeInTheDocument();
+    expect(screen.getByText(shows)).toBeInTheDocument();
+    expect(screen.queryByText('All systems running')).toBeNull();
+    expect(screen.queryByText(/Your local AI is ready/)).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Start Chatting' })).toBeNull();
+  });
+
+  it('shows "All systems running" once check_health says yes, and "Start Chatting" dismisses and opens the chat', async () => {
     bridge = installFakeBridge();
     const onDismiss = renderAt();
-    expect(screen.getByRole('heading', { name: 'Kavelund Desktop' })).toBeInTheDocument();
+    expect(screen.queryByText('All systems running')).toBeNull();
+    await act(async () => {
+      await shareHealthQuestion(() => Promise.resolve(true));
+    });
+    expect(screen.getByText('All systems running')).toBeInTheDocument();
+    expect(screen.getByText(/Your local AI is ready/)).toBeInTheDocument();
     expect(screen.getByText('v2.8')).toBeInTheDocument();
     fireEvent.click(screen.getByRole('button', { name: 'Start Chatting' }));
     expect(onDismiss).toHaveBeenCalledTimes(1);

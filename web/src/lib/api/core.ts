@@ -1,6 +1,7 @@
 // Core of the API client: where the server is, which headers every request
 // carries, and how commands of the desktop program are called.
 import { hasBridge, invokeCommand, type CommandArgs } from '../bridge';
+import { currentServerWord, shareHealthQuestion } from './server-word';
 
 export const DEFAULT_API_BASE = 'http://127.0.0.1:8000';
 
@@ -144,7 +145,63 @@ export function apiFetch(path: string, init: RequestInit = {}): Promise<Response
   getAuthHeaders().forEach((value, name) => headers.set(name, value));
   const cloudKeys = cloudKeysHeaderValue();
   if (cloudKeys !== undefined) headers.set('X-API-Keys', cloudKeys);
-  return fetch(`${resolveApiBase()}${path}`, { ...init, headers });
+  return serverFetch(`${resolveApiBase()}${path}`, { ...init, headers });
+}
+
+/** Why a request to the program's server was not sent. */
+export const SERVER_NOT_READY_TEXT = 'The local server is not ready';
+
+const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]']);
+
+function effectivePort(url: URL): string {
+  return url.port || (url.protocol === 'https:' ? '443' : '80');
+}
+
+/**
+ * True when `url` goes to the loopback port of the program's own server,
+ * where any local user could be listening: only the program can tell whether
+ * the listener there is ours.
+ */
+export function isProgramServerUrl(url: string): boolean {
+  try {
+    const target = new URL(url, window.location.href);
+    const server = new URL(shellApiBase || DEFAULT_API_BASE);
+    return LOOPBACK_HOSTS.has(target.hostname) && effectivePort(target) === effectivePort(server);
+  } catch {
+    return false;
+  }
+}
+
+/** The program's check_health, kept as its word on the server (never fails). */
+export function askProgramHealth(): Promise<boolean> {
+  return shareHealthQuestion(async () => (await invokeWithApiUrl<unknown>('check_health')) === true);
+}
+
+function heldForTheProgramsWord(url: string): boolean {
+  return isDesktopShell() && isProgramServerUrl(url) && !currentServerWord().trusted;
+}
+
+async function askForTrust(): Promise<void> {
+  if (!(await askProgramHealth())) throw new Error(SERVER_NOT_READY_TEXT);
+}
+
+/**
+ * Inside the desktop, settles once the program has said that its server is
+ * this user's and healthy, asking it when its last word was otherwise; fails
+ * with SERVER_NOT_READY_TEXT when it says no. Elsewhere, and for other
+ * addresses, settles at once.
+ */
+export function untilServerTrusted(url: string): Promise<void> {
+  return heldForTheProgramsWord(url) ? askForTrust() : Promise.resolve();
+}
+
+/**
+ * fetch, held inside the desktop until the program vouches for its server
+ * (`untilServerTrusted`); once it has, and everywhere else, fetch at once.
+ */
+export function serverFetch(url: string, init?: RequestInit): Promise<Response> {
+  if (!heldForTheProgramsWord(url)) return fetch(url, init);
+  return askForTrust().then(() => fetch(url, init));
 }
 
 /** Calls a desktop command with the current API base as `apiUrl` (explicit args win). */

@@ -1,7 +1,9 @@
 // The API client: the one way screens reach the local server and the desktop program.
 export {
   DEFAULT_API_BASE,
+  SERVER_NOT_READY_TEXT,
   apiFetch,
+  askProgramHealth,
   cloudKeysHeaderValue,
   cloudModelPrefixes,
   getAuthHeaders,
@@ -15,8 +17,11 @@ export {
   readStoredSettings,
   resolveApiBase,
   resolveResearchBase,
+  serverFetch,
+  untilServerTrusted,
   type CloudApiKeys,
 } from './core';
+export { currentServerWord, subscribeServerWord, type BootWord, type ServerWord } from './server-word';
 export { deleteModel, listModels, preloadModel, pullModel } from './models';
 export {
   checkHealth,

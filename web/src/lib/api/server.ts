@@ -7,7 +7,8 @@ import type {
   ServerInfo,
   TelemetryStats,
 } from '../records';
-import { apiFetch, invokeWithApiUrl, isDesktopShell, statusError } from './core';
+import { apiFetch, askProgramHealth, invokeWithApiUrl, isDesktopShell, statusError } from './core';
+import { recordBootWord } from './server-word';
 
 async function getJson<T>(path: string, failureText: string): Promise<T> {
   const response = await apiFetch(path);
@@ -44,24 +45,21 @@ async function probe(path: string): Promise<boolean> {
 
 /** Never fails: an unreachable server is simply unhealthy. */
 export async function checkHealth(): Promise<boolean> {
-  if (isDesktopShell()) {
-    try {
-      return (await invokeWithApiUrl<unknown>('check_health')) === true;
-    } catch {
-      return false;
-    }
-  }
+  if (isDesktopShell()) return askProgramHealth();
   // Served by the server itself: probe our own origin, whatever apiUrl says.
   return (await probe('/health')) || (await probe('/v1/connectors'));
 }
 
 export async function getBackendBootStatus(): Promise<BackendBootStatus | null> {
   if (!isDesktopShell()) return null;
+  let status: BackendBootStatus | null = null;
   try {
-    return await invokeCommand<BackendBootStatus>('get_backend_boot_status');
+    status = await invokeCommand<BackendBootStatus>('get_backend_boot_status');
   } catch {
-    return null;
+    // No word from the program.
   }
+  recordBootWord(status && typeof status.state === 'string' ? { state: status.state, message: status.message ?? null } : null);
+  return status;
 }
 
 async function commandOrRequest<T>(command: string, path: string): Promise<T> {

@@ -3,14 +3,14 @@
 // waiting on a slow server is not stacked with another, and hiding the panel
 // cancels what is still open.
 import { useEffect, useState } from 'react';
-import { resolveApiBase } from '../../../lib/api';
+import { resolveApiBase, serverFetch } from '../../../lib/api';
 import type { EnergyTelemetry, TelemetryStats } from '../../../lib/records';
 
 export const TELEMETRY_POLL_MS = 2000;
 
 async function readJson<T>(path: string, signal: AbortSignal): Promise<T | undefined> {
   try {
-    const response = await fetch(`${resolveApiBase()}${path}`, { signal });
+    const response = await serverFetch(`${resolveApiBase()}${path}`, { signal });
     if (!response.ok) return undefined;
     return (await response.json()) as T;
   } catch {

@@ -5,6 +5,7 @@ import {
   readCloudApiKeys,
   resolveApiBase,
   resolveResearchBase,
+  serverFetch,
   type CloudApiKeys,
 } from '../../../lib/api';
 import { readChatStream, readResearchStream, type ChatStreamItem, type ResearchEvent } from '../../../lib/streams';
@@ -31,7 +32,7 @@ export async function* streamChat(
   const headers = getAuthHeaders({ 'Content-Type': 'application/json' });
   const cloudKeys = cloudKeysHeaderValue(getCloudApiKeys());
   if (cloudKeys !== undefined) headers.set('X-API-Keys', cloudKeys);
-  const response = await fetch(`${resolveApiBase()}/v1/chat/completions`, {
+  const response = await serverFetch(`${resolveApiBase()}/v1/chat/completions`, {
     method: 'POST',
     headers,
     body: JSON.stringify(body),
@@ -46,7 +47,7 @@ export async function* streamResearch(
   query: string,
   signal: AbortSignal,
 ): AsyncGenerator<ResearchEvent, void, undefined> {
-  const response = await fetch(`${resolveResearchBase()}/api/research`, {
+  const response = await serverFetch(`${resolveResearchBase()}/api/research`, {
     method: 'POST',
     headers: getAuthHeaders({ 'Content-Type': 'application/json' }),
     body: JSON.stringify({ query }),

@@ -2,7 +2,7 @@
 // replaces the text of the box, ready to be sent.
 import type { ClipboardEvent } from 'react';
 import { toast } from 'sonner';
-import { resolveApiBase } from '../../../lib/api';
+import { resolveApiBase, serverFetch } from '../../../lib/api';
 
 const TOAST_ID = 'screenshot-analysis';
 const TIME_LIMIT_MS = 150_000;
@@ -34,7 +34,7 @@ function readAsDataUrl(file: File): Promise<string> {
 async function analyse(dataUrl: string, setText: (text: string) => void): Promise<void> {
   toast.loading('Analyzing screenshot (this may take up to 2 minutes)...', { id: TOAST_ID, duration: Infinity });
   try {
-    const response = await fetch(`${resolveApiBase()}/v1/analyze-screenshot`, {
+    const response = await serverFetch(`${resolveApiBase()}/v1/analyze-screenshot`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ image_base64: dataUrl, prompt: PROMPT, context: '' }),

@@ -1,6 +1,6 @@
 // Pasted text and files into the knowledge base. Plain requests against the
 // API base: these two carry no Authorization or cloud-key headers.
-import { resolveApiBase } from '../../../lib/api';
+import { resolveApiBase, serverFetch } from '../../../lib/api';
 
 export const ACCEPTED_UPLOAD_TYPES = '.txt,.md,.pdf,.docx,.csv';
 export const UNREADABLE_ANSWER_TEXT = "Upload failed: the server's answer could not be read";
@@ -20,7 +20,7 @@ async function failureText(response: Response): Promise<string> {
 }
 
 async function send(path: string, init: RequestInit): Promise<number> {
-  const response = await fetch(resolveApiBase() + path, { method: 'POST', ...init });
+  const response = await serverFetch(resolveApiBase() + path, { method: 'POST', ...init });
   if (!response.ok) throw new Error(await failureText(response));
   let body: unknown;
   try {

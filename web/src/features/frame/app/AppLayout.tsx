@@ -1,5 +1,6 @@
 import { Outlet } from 'react-router';
 import { isDesktopShell } from '../../../lib/api';
+import { useServerWord } from '../../../lib/use-server-word';
 import { useAppStore } from '../../../store';
 import { ApprovalsBell } from '../hud/ApprovalsBell';
 import { Backdrop } from './Backdrop';
@@ -15,14 +16,15 @@ export function AppLayout() {
   const reportHealth = useHealthReporter();
   const { health, bootState } = useBackendHealth(reportHealth);
   const sidebarOpen = useAppStore((s) => s.sidebarOpen);
-  const showBanner = shouldShowBackendBanner(isDesktopShell(), health, bootState);
+  const bootMessage = useServerWord().boot?.message ?? null;
+  const showBanner = shouldShowBackendBanner(isDesktopShell(), health, bootState, bootMessage);
 
   return (
     <div data-page-layer className="relative flex h-full w-full flex-col pt-[3px]" style={{ background: 'var(--color-bg)' }}>
       <Backdrop />
       <HudBar apiReachable={health} />
       <ApprovalsBell />
-      {showBanner && <BackendBanner />}
+      {showBanner && <BackendBanner detail={bootMessage} />}
       {/* No z-index here: a stacking context would keep the side bar's own
           button under the banner. Tree order already paints it over the backdrop. */}
       <div className="relative flex min-h-0 flex-1">

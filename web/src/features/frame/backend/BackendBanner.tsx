@@ -8,8 +8,10 @@ const copyLabels: Record<CopyFeedback, string> = {
   failed: 'Copy failed',
 };
 
-/** The strip that says the server cannot be reached and how to start it by hand. */
-export function BackendBanner() {
+const TITLE = 'Cannot connect to backend';
+
+/** The strip that says the server cannot be reached, why when the program knows, and how to start it by hand. */
+export function BackendBanner({ detail = null }: { detail?: string | null }) {
   const navigate = useNavigate();
   const [copyState, copy] = useCopyFeedback();
   const command = runManuallyCommand();
@@ -26,8 +28,13 @@ export function BackendBanner() {
       <div className="flex items-center gap-2">
         <span className="h-2 w-2 shrink-0 rounded-full" style={{ background: 'var(--color-error)' }} />
         <span className="font-medium" style={{ color: 'var(--color-error)' }}>
-          Cannot connect to backend
+          {TITLE}
         </span>
+        {detail && detail !== TITLE && (
+          <span className="min-w-0 truncate text-xs" title={detail} style={{ color: 'var(--color-text-secondary)' }}>
+            {detail}
+          </span>
+        )}
         <button
           type="button"
           onClick={() => navigate('/settings')}

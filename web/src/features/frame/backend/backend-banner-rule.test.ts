@@ -24,6 +24,17 @@ describe('shouldShowBackendBanner', () => {
   ] as const)('desktop=%s health=%s boot=%s -> %s', (inDesktop, health, bootState, shown) => {
     expect(shouldShowBackendBanner(inDesktop, health, bootState)).toBe(shown);
   });
+
+  it.each([
+    // health, bootState, message, shown: a boot that names its problem while it goes on
+    [false, 'starting', 'Port 8000 is held by another user', true],
+    [null, 'starting', 'Port 8000 is held by another user', true],
+    [true, 'starting', 'Port 8000 is held by another user', false],
+    [false, 'starting', null, false],
+    [true, 'ready', 'stale', false],
+  ] as const)('desktop health=%s boot=%s message=%s -> %s', (health, bootState, message, shown) => {
+    expect(shouldShowBackendBanner(true, health, bootState, message)).toBe(shown);
+  });
 });
 
 const WINDOWS = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Edg/120.0';

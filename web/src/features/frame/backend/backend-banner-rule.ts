@@ -1,14 +1,17 @@
 /**
  * Whether the "Cannot connect to backend" banner shows. Inside the desktop the
  * supervisor's boot state decides, so a server that is still starting never
- * raises the alarm; a plain page only has the health answer to go on.
+ * raises the alarm unless the boot already names a problem (another user's
+ * listener on the port); a plain page only has the health answer to go on.
  */
 export function shouldShowBackendBanner(
   inDesktop: boolean,
   health: boolean | null,
   bootState: string | null,
+  bootMessage: string | null = null,
 ): boolean {
   if (inDesktop) {
+    if (bootState === 'starting') return bootMessage !== null && health !== true;
     return bootState === 'failed' || (bootState === 'ready' && health === false);
   }
   return health === false;
