@@ -186,5 +186,49 @@ TEST(ChildProcess, TerminateEndsWithExitCodeOneAndWaitReturns) {
   EXPECT_TRUE(child.terminate());
 }
 
+TEST(ChildProcess, OutlivesTheThreadThatStartedItButNotTheProgram) {
+  // The program: it starts the fake server from a thread that ends at once
+  // and prints the server's id on its standard output.
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+  ASSERT_TRUE(::CreatePipe(&read_end, &write_end, &inherit, 0));
+  ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = write_end;
+  startup.hStdError = write_end;
+  std::wstring command = win::widen(std::string("\"") + KAV_SPAWN_AND_WAIT + "\" \"" + KAV_FAKE_SERVER +
+                                    "\" --server.port=" + std::to_string(test::free_port()));
+  PROCESS_INFORMATION program{};
+  ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                               &startup, &program))
+      << win::last_error_text();
+  ::CloseHandle(write_end);
+  ::CloseHandle(program.hThread);
+  std::string printed;
+  char buffer[64];
+  DWORD got = 0;
+  while (printed.find('\n') == std::string::npos && ::ReadFile(read_end, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    printed.append(buffer, got);
+  }
+  ::CloseHandle(read_end);
+  const DWORD server_id = static_cast<DWORD>(std::strtoul(printed.c_str(), nullptr, 10));
+  ASSERT_NE(server_id, 0u) << printed;
+  HANDLE server = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, server_id);
+  ASSERT_NE(server, nullptr) << win::last_error_text();
+
+  EXPECT_EQ(::WaitForSingleObject(server, 300), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the server ended with the thread that started it";
+  // The program ends by force, as a killed process does: nothing of its own runs.
+  ASSERT_TRUE(::TerminateProcess(program.hProcess, 9));
+  ::CloseHandle(program.hProcess);
+  const DWORD waited = ::WaitForSingleObject(server, 5000);
+  if (waited != WAIT_OBJECT_0) ::TerminateProcess(server, 1);
+  ::CloseHandle(server);
+  EXPECT_EQ(waited, static_cast<DWORD>(WAIT_OBJECT_0)) << "the server outlived the program that started it by 5 s";
+}
+
 }  // namespace
 }  // namespace kav::os

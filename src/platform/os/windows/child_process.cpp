@@ -2,7 +2,9 @@
 // output and error through named pipes opened for overlapped reads (anonymous
 // pipes cannot be read asynchronously), only the three standard handles
 // inherited, and the end of the process awaited through the run time's wait
-// on the process handle, never by blocking a worker.
+// on the process handle, never by blocking a worker. Every child is put in
+// one job object that kills its processes when closed; its only handle is
+// ours, so the system closes it when this program ends, however it ends.
 #include "platform/os/child_process.hpp"
 
 #include <atomic>
@@ -79,6 +81,23 @@ class HandleList {
   bool ok_ = false;
 };
 
+// The job of this program's children, created on first use and never closed
+// by us. Null when the system refused one.
+HANDLE children_job() {
+  static const HANDLE job = [] {
+    HANDLE created = ::CreateJobObjectW(nullptr, nullptr);  // not inheritable: no child keeps it open
+    if (created == nullptr) return HANDLE{nullptr};
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      ::CloseHandle(created);
+      return HANDLE{nullptr};
+    }
+    return created;
+  }();
+  return job;
+}
+
 }  // namespace
 
 struct ChildProcess::State {
@@ -114,7 +133,8 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
   startup.StartupInfo.hStdOutput = out->write.get();
   startup.StartupInfo.hStdError = err->write.get();
   startup.lpAttributeList = handle_list.get();
-  DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
+  // Suspended until it is in the job, so nothing it starts escapes the job.
+  DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT | CREATE_SUSPENDED;
   if (startup.lpAttributeList != nullptr) flags |= EXTENDED_STARTUPINFO_PRESENT;
 
   const std::wstring folder = spec.working_dir.wstring();
@@ -123,6 +143,10 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
                         folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info)) {
     return error_text(win::last_error_text());
   }
+  // A system that refuses the job (an old one, inside a job of its own that
+  // forbids nesting) still gets its server, untied as before.
+  if (HANDLE job = children_job(); job != nullptr) ::AssignProcessToJobObject(job, info.hProcess);
+  ::ResumeThread(info.hThread);
   ::CloseHandle(info.hThread);
 
   auto state = std::make_unique<State>();
