@@ -14,6 +14,8 @@ export interface FakeBridgeOptions {
   holdApiBase?: boolean;
   /** What get_backend_boot_status reports; changeable later with `setBootState`. */
   bootState?: BootState;
+  /** A fixed answer of check_health instead of probing the stand-in; changeable later with `setHealth`. */
+  health?: boolean;
   /** Fixed answers for further commands, by name. */
   answers?: Record<string, unknown>;
 }
@@ -26,6 +28,7 @@ export interface BridgeCall {
 function installInPage(options: FakeBridgeOptions): void {
   const calls: BridgeCall[] = [];
   let bootState: string = options.bootState ?? 'ready';
+  let health: boolean | undefined = options.health;
   let releaseApiBase: () => void = () => {};
   const apiBaseReleased = options.holdApiBase
     ? new Promise<void>((resolve) => {
@@ -35,6 +38,7 @@ function installInPage(options: FakeBridgeOptions): void {
   const answers: Record<string, unknown> = { ...(options.answers ?? {}) };
 
   async function checkHealth(): Promise<boolean> {
+    if (health !== undefined) return health;
     try {
       const response = await fetch(`${options.apiBase}/actuator/health`, { cache: 'no-store' });
       return response.ok;
@@ -72,6 +76,9 @@ function installInPage(options: FakeBridgeOptions): void {
       setBootState: (state: string) => {
         bootState = state;
       },
+      setHealth: (value: boolean) => {
+        health = value;
+      },
       setAnswer: (name: string, value: unknown) => {
         answers[name] = value;
       },
@@ -90,6 +97,13 @@ export async function bridgeCalls(page: Page): Promise<BridgeCall[]> {
 
 export async function releaseApiBase(page: Page): Promise<void> {
   await page.evaluate(() => (window as unknown as { __fakeBridge: { releaseApiBase(): void } }).__fakeBridge.releaseApiBase());
+}
+
+export async function setHealth(page: Page, value: boolean): Promise<void> {
+  await page.evaluate(
+    (v) => (window as unknown as { __fakeBridge: { setHealth(v: boolean): void } }).__fakeBridge.setHealth(v),
+    value,
+  );
 }
 
 export async function setBootState(page: Page, state: BootState): Promise<void> {
