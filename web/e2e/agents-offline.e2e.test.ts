@@ -6,8 +6,10 @@ import { describe, expect, it } from 'vitest';
 import type { Route } from 'playwright-core';
 import { settingsItem, startupPageSeen } from './support/browser';
 import { useContextPerTest, useStandinAndBrowser } from './support/suite';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 
-const SCREENSHOTS = process.env.PAGE_SCREENSHOTS;
+// Where to keep a picture of each theme for a look by eye, when set.
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 const STATUS_URL = 'http://localhost:8000/v1/agents/status';
 const CORS = { 'access-control-allow-origin': '*' };
 
@@ -55,9 +57,10 @@ describe('the agents page without its server', () => {
     expect(await page.locator('.quor-card .skill-tag').allTextContents()).toEqual(['Task routing']);
   });
 
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('reads well offline in the %s theme', async (theme) => {
+  it.each(['light', 'dark'])('every text reads well offline in the %s theme', async (theme) => {
     const { page } = await agentsPage(unreachable, theme);
     await page.getByRole('alert').waitFor();
-    await page.screenshot({ path: `${SCREENSHOTS}/agents-offline-${theme}.png` });
+    if (SCREENSHOTS) await page.screenshot({ path: `${SCREENSHOTS}/agents-offline-${theme}.png` });
+    expect(await lowContrastTexts(page, MINIMUM_CONTRAST)).toEqual([]);
   });
 });

@@ -5,7 +5,7 @@ import type { Page } from 'playwright-core';
 import { settingsItem, startupPageSeen } from './support/browser';
 import { useContextPerTest, useStandinAndBrowser } from './support/suite';
 
-const SCREENSHOTS = process.env.PAGE_SCREENSHOTS;
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 const START = Date.parse('2026-03-01T12:58:00Z');
 
 /** Samples 5 s apart; the last ones read "12:59:…PM", the widest times of day. */

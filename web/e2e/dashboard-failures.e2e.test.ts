@@ -6,8 +6,10 @@ import type { Page } from 'playwright-core';
 import { settingsItem, startupPageSeen } from './support/browser';
 import { watchPageErrors } from './support/page-watch';
 import { useContextPerTest, useStandinAndBrowser } from './support/suite';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 
-const SCREENSHOTS = process.env.PAGE_SCREENSHOTS;
+// Where to keep a picture of each state for a look by eye, when set.
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 const HTML_PAGE = '<!doctype html><html><body><h1>Welcome to nginx!</h1></body></html>';
 
 describe('the dashboard when the server fails', () => {
@@ -82,28 +84,37 @@ describe('the dashboard when the server fails', () => {
     expect(yes.equals(no)).toBe(false);
   });
 
-  // The storage panel keeps one dark look in both themes; its emoji must be
-  // drawn, so that "✅" and "❌" in the Compressed column tell apart.
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('storage panel and energy failure in the %s theme', async (theme) => {
+  // The storage panel keeps one dark look in both themes over a gradient,
+  // which the contrast reader cannot see behind its text: its tabs are
+  // checked to fill in, and pictured for a look by eye.
+  it.each(['light', 'dark'])('every text of the energy failure reads well and the storage tabs fill in the %s theme', async (theme) => {
     await live.standin.scriptRoute({ method: 'GET', path: '/v1/telemetry/energy', status: 503, body: 'down' });
     try {
       const page = await dashboard({ theme });
       const errors = watchPageErrors(page);
       const energy = page.getByTestId('energy-monitor');
+      const low: Record<string, unknown[]> = {};
+      const look = async (name: string, within: string) => {
+        const found = await lowContrastTexts(page, MINIMUM_CONTRAST, within);
+        if (found.length > 0) low[name] = found;
+      };
       await energy.getByText(/Cannot load energy telemetry/).waitFor();
-      await energy.screenshot({ path: `${SCREENSHOTS}/energy-failed-${theme}.png` });
+      await look('energy-failed', '[data-testid="energy-monitor"]');
+      if (SCREENSHOTS) await energy.screenshot({ path: `${SCREENSHOTS}/energy-failed-${theme}.png` });
       // The server answers, then fails again: the tiles stay, with the failure above them.
       await live.standin.resetRoutes();
       await energy.getByText('Avg Power').waitFor();
       await live.standin.scriptRoute({ method: 'GET', path: '/v1/telemetry/energy', status: 503, body: 'down' });
       await energy.getByText(/showing the last values/).waitFor();
-      await energy.screenshot({ path: `${SCREENSHOTS}/energy-stale-${theme}.png` });
+      await look('energy-stale', '[data-testid="energy-monitor"]');
+      if (SCREENSHOTS) await energy.screenshot({ path: `${SCREENSHOTS}/energy-stale-${theme}.png` });
       await page.getByRole('tab', { name: 'Traces' }).click();
       await page.getByText(/Showing \d+ traces/).waitFor();
-      await page.locator('.storage-dashboard').screenshot({ path: `${SCREENSHOTS}/storage-traces-${theme}.png` });
+      if (SCREENSHOTS) await page.locator('.storage-dashboard').screenshot({ path: `${SCREENSHOTS}/storage-traces-${theme}.png` });
       await page.getByRole('tab', { name: 'Memory' }).click();
       await page.getByText(/Showing \d+ memories/).waitFor();
-      await page.locator('.storage-dashboard').screenshot({ path: `${SCREENSHOTS}/storage-memory-${theme}.png` });
+      if (SCREENSHOTS) await page.locator('.storage-dashboard').screenshot({ path: `${SCREENSHOTS}/storage-memory-${theme}.png` });
+      expect(low).toEqual({});
       expect(errors.errors).toEqual([]);
     } finally {
       await live.standin.resetRoutes();

@@ -7,7 +7,7 @@ import { newContext, settingsItem, startupPageSeen } from './support/browser';
 import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 import { useStandinAndBrowser } from './support/suite';
 
-const SCREENSHOTS = process.env.DATA_SOURCES_SCREENSHOTS;
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 const json = { 'Content-Type': 'application/json' };
 
 describe('data sources tab: odd answers against the stand-in', () => {

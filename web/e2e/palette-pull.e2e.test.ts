@@ -7,7 +7,7 @@ import { useChatSuite } from './chat-support';
 import { settingsItem } from './support/browser';
 import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 
-const SCREENSHOTS = process.env.PALETTE_SCREENSHOTS;
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 const INSTALLED = ['qwen2.5:7b', 'llama3.2:3b', 'mistral:7b-instruct', 'gpt-4o-mini', 'claude-sonnet-4.5'];
 const modelList = (ids: string[]) => JSON.stringify({ object: 'list', data: ids.map((id) => ({ id, object: 'model' })) });
 const json = { 'Content-Type': 'application/json' };

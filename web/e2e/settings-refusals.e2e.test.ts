@@ -5,8 +5,10 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { settingsItem, startupPageSeen } from './support/browser';
 import { useContextPerTest, useStandinAndBrowser } from './support/suite';
+import { lowContrastTexts, MINIMUM_CONTRAST } from './support/contrast';
 
-const SCREENSHOTS = process.env.PAGE_SCREENSHOTS;
+// Where to keep a picture of each card for a look by eye, when set.
+const SCREENSHOTS = process.env.KAV_SCREENSHOT_DIR;
 
 const STORED = JSON.stringify({
   version: 1,
@@ -47,7 +49,7 @@ describe('the settings page when something is refused', () => {
     expect(await data.getByText('1 stored locally').count()).toBe(1);
   });
 
-  it.skipIf(!SCREENSHOTS).each(['light', 'dark'])('shows the refusals readably in the %s theme', async (theme) => {
+  it.each(['light', 'dark'])('every text of the refusals reads well in the %s theme', async (theme) => {
     await live.standin.scriptRoute({ method: 'POST', path: '/v1/settings/network', status: 502, body: 'bad gateway' });
     await live.standin.scriptRoute({ method: 'POST', path: '/v1/settings/search-key', status: 500, body: '{"detail":"boom"}' });
     try {
@@ -59,9 +61,14 @@ describe('the settings page when something is refused', () => {
       await page.getByText('Not saved (Failed to set search key: 500)').waitFor();
       await choose(page, 'chats.json', Buffer.from('[]'));
       await page.getByText(/^Not imported:/).waitFor();
+      const low: Record<string, unknown[]> = {};
       for (const card of ['Connection', 'Tools', 'Data']) {
-        await page.getByRole('region', { name: card }).screenshot({ path: `${SCREENSHOTS}/settings-${card.toLowerCase()}-${theme}.png` });
+        const region = page.getByRole('region', { name: card });
+        if (SCREENSHOTS) await region.screenshot({ path: `${SCREENSHOTS}/settings-${card.toLowerCase()}-${theme}.png` });
+        const found = await lowContrastTexts(page, MINIMUM_CONTRAST, `section[aria-label="${card}"]`);
+        if (found.length > 0) low[card] = found;
       }
+      expect(low).toEqual({});
     } finally {
       await live.standin.resetRoutes();
     }
