@@ -84,11 +84,11 @@ describe('chat controls against the stand-in', () => {
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
+      // Each later piece comes when the test has done what it waits for.
       chunks: [
         [0, textChunk(long)],
-        [2500, textChunk('\n\nSecond piece.')],
-        // Long enough for a busy machine to scroll back near the end before it comes.
-        [6000, textChunk('\n\nThird piece.')],
+        ['release', textChunk('\n\nSecond piece.')],
+        ['release', textChunk('\n\nThird piece.')],
         [0, 'data: [DONE]\n\n'],
       ],
     });
@@ -110,12 +110,14 @@ describe('chat controls against the stand-in', () => {
     const line = page.getByText('Line 50 of the opening.');
     const top = async () => (await line.boundingBox())?.y ?? Number.NaN;
     const held = await top();
+    await live.standin.release();
     await page.getByText('Second piece.').waitFor();
     await twoFrames(page);
     expect(Math.abs((await top()) - held)).toBeLessThan(2);
     expect(await gap()).toBeGreaterThan(100);
     await area.evaluate((e) => e.scrollTo({ top: e.scrollHeight - e.clientHeight - 50, behavior: 'instant' }));
-    expect(await page.getByText('Third piece.').count()).toBe(0);
+    await twoFrames(page);
+    await live.standin.release();
     await page.getByText('Third piece.').waitFor();
     await waitIdle(page);
     await atEnd();

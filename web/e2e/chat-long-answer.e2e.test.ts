@@ -113,7 +113,8 @@ describe('a long streamed answer', () => {
     await page.getByText('Closing words of finding 29.').waitFor({ state: 'attached' });
     expect(await page.locator('.answer-part').count()).toBe(0);
     expect(await replyLayout(page)).toEqual(streamed);
-  });
+    // Two walks through the long reply a frame at a time: minutes on a busy machine.
+  }, 180_000);
 
   it('keeps a settled part wider than the column reachable by scrolling sideways', async () => {
     const wide = `W${'x'.repeat(400)}end`;

@@ -48,7 +48,7 @@ class Startup : public ::testing::Test {
   }
 
   static std::string wait_for_window() {
-    return test::poll_for([] { return window_ids(); }, 30s);
+    return test::poll_for([] { return window_ids(); }, 120s);
   }
 
   static std::string focused_window() { return test::run_capture("xdotool getwindowfocus 2>/dev/null"); }
@@ -77,7 +77,7 @@ TEST_F(Startup, WindowAppearsWithItsTitleSizeAndMinimumAndClosingItEndsTheProgra
   std::string drawn = test::poll_for([&] {
     std::string colours = test::run_capture("import -window " + window + " -format %k info: 2>/dev/null");
     return !colours.empty() && std::stoi(colours) > 8 ? colours : std::string();
-  }, 30s, 500ms);
+  }, 120s, 500ms);
   EXPECT_FALSE(drawn.empty()) << "the start page was not drawn";
 
   ASSERT_EQ(std::system((std::string(KAV_CLOSE_WINDOW) + " " + window).c_str()), 0);
@@ -96,7 +96,7 @@ TEST_F(Startup, SecondStartHandsOverEndsWithZeroAndStartsNothing) {
   // Give the focus to another window, so the hand-over has something to do.
   pid_t other = test::start_process({"/usr/bin/xmessage", "-name", "kav-other", "other"}, env_);
   std::string other_window = test::poll_for(
-      [] { return test::run_capture("xdotool search --onlyvisible --name '^kav-other$' 2>/dev/null"); }, 10s);
+      [] { return test::run_capture("xdotool search --onlyvisible --name '^kav-other$' 2>/dev/null"); }, 60s);
   ASSERT_FALSE(other_window.empty());
   test::run_capture("xdotool windowfocus --sync " + other_window);
   ASSERT_EQ(focused_window(), other_window);

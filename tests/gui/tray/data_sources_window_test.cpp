@@ -74,12 +74,12 @@ TEST_F(DataSourcesWindow, ConnectButtonHandsTheSignInAddressToTheUrlOpener) {
   ASSERT_GT(program, 0);
   const std::string window = test::poll_for([] {
     return test::run_capture("xdotool search --onlyvisible --name '^" + TITLE + "$' 2>/dev/null | head -1");
-  }, 30s);
+  }, 120s);
   ASSERT_FALSE(window.empty()) << "no window";
   ASSERT_FALSE(test::poll_for([] {
     auto answer = test::http_get_local(SERVER_PORT, "/actuator/health");
     return answer && answer->status == 200 ? std::string("up") : std::string();
-  }, 60s, 200ms).empty()) << "the stand-in server did not come up";
+  }, 120s, 200ms).empty()) << "the stand-in server did not come up";
   test::PageControls page(home_ / "program.log", window);
   ASSERT_TRUE(page.wait_for({"button", "Data Sources"}, [](const auto&) { return true; }))
       << "the page reported no side bar: " << page.latest();

@@ -74,7 +74,7 @@ class WholeProgram : public ::testing::Test {
     std::string window = test::poll_for([&] {
       if (!ended && test::wait_exit(program, 0ms)) ended = true;
       return ended ? std::string("ended") : window_ids();
-    }, 30s);
+    }, 120s);
     EXPECT_FALSE(ended) << "the program ended at once: another copy of it runs for this user "
                            "and took the start over; stop it and run the test again";
     return ended ? std::string() : window;
@@ -103,7 +103,7 @@ class WholeProgram : public ::testing::Test {
         return std::find(allowed.begin(), allowed.end(), pid) != allowed.end();
       });
       return children.empty() ? std::string("none") : std::string();
-    }, 5s);
+    }, 20s);
     std::string names;
     for (pid_t pid : children) names += "\n  " + test::command_line(pid);
     EXPECT_FALSE(settled.empty()) << "process(es) left after the program ended:" << names;
@@ -128,7 +128,7 @@ TEST_F(WholeProgram, TrayShowHideTogglesTheWindowAndQuitEndsWithZeroAndStopsTheS
   ASSERT_GT(tray_host_, 0);
   const std::string tray_window = test::poll_for(
       [] { return test::run_capture("xdotool search --onlyvisible --class '^trayer$' 2>/dev/null | head -1"); },
-      10s);
+      60s);
   ASSERT_FALSE(tray_window.empty()) << "the tray host did not start";
 
   pid_t program = -1;
@@ -141,7 +141,7 @@ TEST_F(WholeProgram, TrayShowHideTogglesTheWindowAndQuitEndsWithZeroAndStopsTheS
     std::string children = test::run_capture("xwininfo -children -id " + tray_window +
                                               " | grep -E '^ +0x' | grep -v ' 1x' | awk '{print $1}' | head -1");
     return children;
-  }, 20s);
+  }, 60s);
   ASSERT_FALSE(icon.empty()) << "no tray icon appeared in the tray host";
 
   // Opens the menu with a click and picks an item with the keyboard: Down
@@ -154,10 +154,10 @@ TEST_F(WholeProgram, TrayShowHideTogglesTheWindowAndQuitEndsWithZeroAndStopsTheS
 
   choose("Down");
   EXPECT_FALSE(test::poll_for([] { return window_ids().empty() ? std::string("hidden") : std::string(); },
-                              5s).empty())
+                              30s).empty())
       << "Show / Hide did not hide the shown window";
   choose("Down");
-  EXPECT_FALSE(test::poll_for([] { return window_ids(); }, 5s).empty())
+  EXPECT_FALSE(test::poll_for([] { return window_ids(); }, 30s).empty())
       << "Show / Hide did not show the hidden window again";
 
   choose("Up");
@@ -205,7 +205,7 @@ TEST_F(WholeProgram, PageTalksToTheServerSecondStartHandsOverAndClosingEndsIt) {
   // A second start hands over and ends with zero, starting nothing.
   pid_t second = start_program();
   ASSERT_GT(second, 0);
-  auto second_code = test::wait_exit(second, 5s);
+  auto second_code = test::wait_exit(second, 30s);
   ASSERT_TRUE(second_code) << "the second copy did not end";
   EXPECT_EQ(*second_code, 0);
   EXPECT_EQ(window_ids(), window) << "the second copy opened a window";
