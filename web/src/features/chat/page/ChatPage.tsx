@@ -49,7 +49,7 @@ function MessageList() {
   const column = useRef<HTMLDivElement>(null);
   const listShown = messages.length > 0 || streaming;
   const { onScroll } = useFollowEnd(area, column, listShown, [activeId, listShown]);
-  const { plainFrom, isFull } = useMessageWindow(activeId, messages, area);
+  const { isFull } = useMessageWindow(activeId, messages, area);
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
 
@@ -69,12 +69,12 @@ function MessageList() {
           <EmptyState />
         ) : (
           <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-            {messages.slice(plainFrom).map((message, i) =>
-              isFull(plainFrom + i, message) ? (
+            {messages.map((message, i) =>
+              isFull(i, message) ? (
                 <MessageView
                   key={message.id}
                   message={message}
-                  live={streaming && plainFrom + i === messages.length - 1 && message.role === 'assistant'}
+                  live={streaming && i === messages.length - 1 && message.role === 'assistant'}
                 />
               ) : (
                 <PlainReply key={message.id} id={message.id} content={message.content} />
