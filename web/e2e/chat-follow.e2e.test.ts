@@ -44,27 +44,27 @@ interface Samples {
  * Samples the chat as it is painted, until `stopSampling`: the distance to
  * the end after each change of the content's size is laid out (the browser
  * paints once its size observers have run, and this one runs after the
- * page's own), and the reply's text after every frame.
+ * page's own), and the reply's text then and at every frame.
  */
 async function startSampling(page: Page): Promise<void> {
   await page.evaluate(() => {
     const area = document.querySelector('[data-testid="message-area"]') as HTMLElement;
     const samples = { distances: [] as number[], texts: [] as string[], frames: 0 };
     let running = true;
-    const observer = new ResizeObserver(() => {
-      samples.distances.push(area.scrollHeight - area.clientHeight - area.scrollTop);
-    });
-    observer.observe(area);
-    if (area.firstElementChild) observer.observe(area.firstElementChild);
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
+    const text = () => {
       const replies = area.querySelectorAll('[data-role="assistant"]');
       samples.texts.push(replies[replies.length - 1]?.textContent ?? '');
     };
+    const observer = new ResizeObserver(() => {
+      samples.distances.push(area.scrollHeight - area.clientHeight - area.scrollTop);
+      text();
+    });
+    observer.observe(area);
+    if (area.firstElementChild) observer.observe(area.firstElementChild);
     const frame = () => {
       if (!running) return;
       samples.frames += 1;
-      channel.port2.postMessage(null);
+      text();
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -103,12 +103,13 @@ function findInPage(page: Page, text: string): Promise<boolean> {
 
 describe('reading a long answer', () => {
   const { live, openChat } = useChatSuite();
-  const streamAnswer = (text: string, gapMs: number, size = 32) =>
+  /** The answer in pieces `gapMs` apart; the stream ends `endMs` after the last. */
+  const streamAnswer = (text: string, gapMs: number, size = 32, endMs = 0) =>
     live.standin.scriptRoute({
       method: 'POST',
       path: '/v1/chat/completions',
       status: 200,
-      chunks: [...pieces(text, size).map((piece): [number, string] => [gapMs, textChunk(piece)]), [0, 'data: [DONE]\n\n']],
+      chunks: [...pieces(text, size).map((piece): [number, string] => [gapMs, textChunk(piece)]), [endMs, 'data: [DONE]\n\n']],
     });
 
   it.each([
@@ -169,22 +170,24 @@ describe('reading a long answer', () => {
 
   it('never shows less of the answer than the frame before as a stream ends beside a long history', async () => {
     // Numbered sentences: the highest number shown tells how much of the answer a frame holds.
-    const sentences = Array.from({ length: 240 }, (_, i) => `Sentence ${i + 1} of the answer.`);
+    const sentences = Array.from({ length: 1200 }, (_, i) => `Sentence ${i + 1} of the answer.`);
     const paragraphs = [];
     for (let i = 0; i < sentences.length; i += 6) paragraphs.push(sentences.slice(i, i + 6).join(' '));
-    await streamAnswer(paragraphs.join('\n\n'), 4);
+    // The whole answer is on screen for a while before the stream ends.
+    await streamAnswer(paragraphs.join('\n\n'), 4, 32, 500);
     const page = await openChat(storedChat(history(400, 6000)));
     await useChatMode(page);
     await page.locator('[data-message-id="h399"] strong').first().waitFor();
-    await send(page, 'Count to 240');
-    await page.getByText('Sentence 1 of').waitFor({ timeout: 30_000 });
     await startSampling(page);
+    await send(page, 'Count to 1200');
+    await page.getByText('Sentence 1200 of').waitFor({ timeout: 60_000 });
     await sampleAfterEnd(page, 1500);
-    const shown = (await stopSampling(page)).texts.map((text) => {
+    const sampled = await stopSampling(page);
+    const shown = sampled.texts.map((text) => {
       const numbers = [...text.matchAll(/Sentence (\d+) of/g)].map((m) => Number(m[1]));
       return numbers.length > 0 ? Math.max(...numbers) : 0;
     });
-    expect(shown.at(-1)).toBe(240);
+    expect(shown.at(-1)).toBe(1200);
     const drops = shown.flatMap((n, i) => (i > 0 && n < (shown[i - 1] ?? 0) ? [`${shown[i - 1]} -> ${n}`] : []));
     expect(drops).toEqual([]);
   }, 90_000);
@@ -204,7 +207,7 @@ describe('reading a long answer', () => {
 
   it('finds the first messages of a 500-message conversation right after it is opened', async () => {
     const page = await openChat(storedChat(history(500, 600)));
-    await page.locator('[data-message-id="h499"] strong').first().waitFor();
+    await page.locator('[data-message-id="h499"]').waitFor();
     expect(await findInPage(page, 'Question 0 about the survey')).toBe(true);
     expect(await findInPage(page, 'Reply 1 explains the')).toBe(true);
   });

@@ -37,10 +37,16 @@ function PanelButton() {
 }
 
 function MessageList() {
-  // The list follows the store in the background: opening a long conversation
-  // is drawn in slices between frames instead of in one long task.
-  const activeId = useDeferredValue(useAppStore((s) => s.activeId));
-  const messages = useDeferredValue(useAppStore((s) => s.messages));
+  // Another conversation is drawn in the background: opening a long one is
+  // drawn in slices between frames instead of in one long task. Changes to
+  // the open one are drawn at once: a background copy would fall behind the
+  // store, and while a reply streams it would be drawn again from the start
+  // with every frame's update, so the reply would not show.
+  const storeId = useAppStore((s) => s.activeId);
+  const storeMessages = useAppStore((s) => s.messages);
+  const activeId = useDeferredValue(storeId);
+  const deferredMessages = useDeferredValue(storeMessages);
+  const messages = activeId === storeId ? storeMessages : deferredMessages;
   const streaming = useAppStore((s) => s.streamState.isStreaming);
   const phase = useAppStore((s) => s.streamState.phase);
   // Only whether text has begun matters here; the list is not redrawn per piece.
