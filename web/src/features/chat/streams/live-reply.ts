@@ -3,9 +3,9 @@
 // on its own, slower cadence. Listeners are kept per reply, so a new frame of
 // text wakes only the message it belongs to.
 //
-// Once the reply is stored whole, its text stays here until the message list
-// draws the stored copy: the list follows the store in the background, so for
-// a while after the last write it may still hold an older, shorter copy.
+// Once the reply is stored whole, its text stays here until its view draws
+// the stored copy: a list drawn in the background (a conversation being
+// opened) may hold an older, shorter copy for a while after the last write.
 import { useCallback, useSyncExternalStore } from 'react';
 
 const texts = new Map<string, string>();
