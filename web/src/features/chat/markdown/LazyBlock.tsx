@@ -1,5 +1,7 @@
-// A block of a long answer that is drawn only once it comes near the visible
-// part of the message area; until then a placeholder of about its height.
+// Blocks of a long answer that are drawn only once they come near the visible
+// part of the message area. Until then their text stands in for them as it
+// came, so the browser's search finds it; the browser skips its layout and
+// paint while it is out of view, holding about the height of its lines.
 import { useContext, useEffect, useRef, useState, type ReactNode } from 'react';
 import { ScrollRootContext } from '../shared/scroll-root';
 
@@ -12,7 +14,13 @@ export function lineCount(blocks: readonly string[]): number {
   return blocks.reduce((n, b) => n + b.split('\n').length, 0);
 }
 
-export function LazyBlock({ lines, children }: { lines: number; children: () => ReactNode }) {
+interface LazyBlockProps {
+  /** The blocks' markdown. */
+  blocks: readonly string[];
+  children: () => ReactNode;
+}
+
+export function LazyBlock({ blocks, children }: LazyBlockProps) {
   const root = useContext(ScrollRootContext);
   const placeholder = useRef<HTMLDivElement>(null);
   const [shown, setShown] = useState(false);
@@ -33,5 +41,14 @@ export function LazyBlock({ lines, children }: { lines: number; children: () => 
     return () => observer.disconnect();
   }, [shown, root]);
   if (shown) return <>{children()}</>;
-  return <div ref={placeholder} aria-hidden="true" style={{ minHeight: `${Math.max(1, lines) * LINE_EM}em` }} />;
+  const height = `auto ${Math.max(1, lineCount(blocks)) * LINE_EM}em`;
+  return (
+    <div ref={placeholder} data-waiting="" style={{ contentVisibility: 'auto', containIntrinsicSize: height }}>
+      {blocks.map((block, index) => (
+        <p key={index} className="whitespace-pre-wrap">
+          {block}
+        </p>
+      ))}
+    </div>
+  );
 }

@@ -8,7 +8,7 @@ import renderMarkdown, { type Components } from 'react-markdown';
 import { AgentCodeBlock, CodeBlock } from './CodeBlock';
 import { AnswerPart } from './AnswerPart';
 import { extendAnswerParts, firstPart, type AnswerParts } from './answer-parts';
-import { LazyBlock, lineCount } from './LazyBlock';
+import { LazyBlock } from './LazyBlock';
 import { LongFence } from './LongFence';
 import { OpenFence } from './OpenFence';
 import { longFenceText, openFenceText } from './fence-text';
@@ -222,7 +222,7 @@ export function Markdown({ text, sources, variant = 'answer', growing = false }:
       {lazyGroups.map((start) => {
         const end = Math.min(start + LAZY_GROUP, firstEager);
         return (
-          <LazyBlock key={`lazy-${start}`} lines={lineCount(blocks.slice(start, end))}>
+          <LazyBlock key={`lazy-${start}`} blocks={blocks.slice(start, end)}>
             {() => Array.from({ length: end - start }, (_, k) => block(start + k))}
           </LazyBlock>
         );

@@ -1,6 +1,6 @@
 // One chat message: a plain bubble for the user, rendered markdown with its
 // trace, tool calls, digest player and telemetry for a reply.
-import { memo, useMemo } from 'react';
+import { memo, useEffect, useMemo } from 'react';
 import { AgentMessage } from './AgentMessage';
 import { AgentSections } from './AgentSections';
 import { isAgentMessage, isAnalysisText, parseAgentSections } from './agent-text';
@@ -13,7 +13,7 @@ import { ResearchTrace } from './ResearchTrace';
 import { stripThinking } from './strip-thinking';
 import { TelemetryFooter } from './TelemetryFooter';
 import { ToolCallCard } from './ToolCallCard';
-import { useLiveText } from '../streams/live-reply';
+import { storedCopyDrawn, useLiveText } from '../streams/live-reply';
 
 function UserBubble({ id, content }: { id: string; content: string }) {
   return (
@@ -59,6 +59,9 @@ interface MessageViewProps {
 function MessageViewInner({ message, live = false }: MessageViewProps) {
   // A streaming reply is drawn from memory; the stored copy trails behind it.
   const liveContent = useLiveText(message.id);
+  useEffect(() => {
+    if (liveContent !== undefined) storedCopyDrawn(message.id, message.content);
+  }, [liveContent, message.id, message.content]);
   if (message.role === 'user') return <UserBubble id={message.id} content={message.content} />;
   const text = stripThinking(liveContent ?? message.content);
   const traces = message.researchTraces ?? [];

@@ -37,10 +37,16 @@ function PanelButton() {
 }
 
 function MessageList() {
-  // The list follows the store in the background: opening a long conversation
-  // is drawn in slices between frames instead of in one long task.
-  const activeId = useDeferredValue(useAppStore((s) => s.activeId));
-  const messages = useDeferredValue(useAppStore((s) => s.messages));
+  // Another conversation is drawn in the background: opening a long one is
+  // drawn in slices between frames instead of in one long task. Changes to
+  // the open one are drawn at once: a background copy would fall behind the
+  // store, and while a reply streams it would be drawn again from the start
+  // with every frame's update, so the reply would not show.
+  const storeId = useAppStore((s) => s.activeId);
+  const storeMessages = useAppStore((s) => s.messages);
+  const activeId = useDeferredValue(storeId);
+  const deferredMessages = useDeferredValue(storeMessages);
+  const messages = activeId === storeId ? storeMessages : deferredMessages;
   const streaming = useAppStore((s) => s.streamState.isStreaming);
   const phase = useAppStore((s) => s.streamState.phase);
   // Only whether text has begun matters here; the list is not redrawn per piece.
@@ -49,7 +55,7 @@ function MessageList() {
   const column = useRef<HTMLDivElement>(null);
   const listShown = messages.length > 0 || streaming;
   const { onScroll } = useFollowEnd(area, column, listShown, [activeId, listShown]);
-  const { plainFrom, isFull } = useMessageWindow(activeId, messages, area);
+  const { isFull } = useMessageWindow(activeId, messages, area);
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
 
@@ -69,12 +75,12 @@ function MessageList() {
           <EmptyState />
         ) : (
           <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-            {messages.slice(plainFrom).map((message, i) =>
-              isFull(plainFrom + i, message) ? (
+            {messages.map((message, i) =>
+              isFull(i, message) ? (
                 <MessageView
                   key={message.id}
                   message={message}
-                  live={streaming && plainFrom + i === messages.length - 1 && message.role === 'assistant'}
+                  live={streaming && i === messages.length - 1 && message.role === 'assistant'}
                 />
               ) : (
                 <PlainReply key={message.id} id={message.id} content={message.content} />

@@ -1,14 +1,33 @@
-// Keeps the message area scrolled to its end while the user stays near it;
-// scrolling up 100 px or more stops the following until they come back.
+// Keeps the message area scrolled to its end while the reader stays near it.
 // Growth of the content (a reply's text, a code block, earlier messages
-// drawn above) and of the area is followed too, not only new messages.
+// drawn above) and of the area is followed, not only new messages.
 //
-// The scroll handler only notes that a scroll happened: reading the scroll
-// geometry there would force a layout on every frame of a stream. The note is
-// judged when the size observer runs, after layout, where the reads are free.
+// Only the reader takes the view away: scrolling 100 px or more from the end
+// with the wheel, a finger, the keys or the scroll bar stops the following,
+// and coming back within 100 px resumes it. Content that grows, shrinks or is
+// replaced moves the scroll position as well (the engine keeps what is shown
+// in place, a shorter end pulls the position up), and such moves never count.
+// A move of the view while the content stands still (the browser's find, a
+// link to a place in the page) is the reader's too.
+//
+// Scrolls that come with a change of the content are passed over without
+// reading the scroll geometry, which would force a layout on every frame of
+// a stream; the follow itself runs in the size observer, after layout, where
+// the reads are free.
 import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 
 export const FOLLOW_DISTANCE_PX = 100;
+/** How long a wheel turn or a key press may go on scrolling (smooth scrolling). */
+const INPUT_SCROLL_MS = 600;
+/** A finger's fling, or the scroll bar's last move, goes on after the release. */
+const RELEASE_SCROLL_MS = 1500;
+
+const KEYS_UP = new Set(['ArrowUp', 'PageUp', 'Home']);
+const KEYS_DOWN = new Set(['ArrowDown', 'PageDown', 'End']);
+
+function typingInto(target: EventTarget | null): boolean {
+  return target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+}
 
 export function useFollowEnd(
   area: RefObject<HTMLElement | null>,
@@ -18,44 +37,34 @@ export function useFollowEnd(
   deps: readonly unknown[],
 ) {
   const follow = useRef(true);
-  const scrolled = useRef(false);
-  const lastTop = useRef(0);
-  // Geometry as of the last judgement, before any growth since: the user
-  // scrolled against that, not against content that arrived afterwards.
-  const lastBottom = useRef(0);
+  // Scrolls until then are the reader's; `held` while a finger or the scroll bar
+  // is down; `upwards` unless the reader's last move was down (a finger or the
+  // bar may go either way).
+  const readerUntil = useRef(0);
+  const held = useRef(false);
+  const upwards = useRef(false);
+  // The content changed size since the last scroll event: that scroll is its doing.
+  const resized = useRef(false);
+  // The end as of the last follow: a reader's move is measured against it, not
+  // against text that arrived since and was not yet followed.
+  const followedEnd = useRef(0);
 
-  // Only a move up stops the following: the scroll event of our own move to
-  // the end may arrive when the content has already grown again.
-  const judge = useCallback(() => {
-    const element = area.current;
-    if (!scrolled.current || !element) return;
-    scrolled.current = false;
-    // Content that shrank pulls the scroll position up to its new end: that
-    // is no move away from the end.
-    const atEnd = element.scrollHeight - element.clientHeight - element.scrollTop < 1;
-    const near = atEnd || lastBottom.current - element.scrollTop < FOLLOW_DISTANCE_PX;
-    if (near) follow.current = true;
-    else if (element.scrollTop < lastTop.current) follow.current = false;
-    lastTop.current = element.scrollTop;
-  }, [area]);
-
-  const remember = (element: HTMLElement) => {
-    lastTop.current = element.scrollTop;
-    lastBottom.current = element.scrollHeight - element.clientHeight;
-  };
+  const readerScrolling = useCallback(() => held.current || performance.now() < readerUntil.current, []);
 
   const toEnd = useCallback(() => {
-    judge();
+    resized.current = true;
     const element = area.current;
     if (!element) return;
-    if (follow.current) element.scrollTop = element.scrollHeight;
-    remember(element);
-  }, [area, judge]);
+    // A follow in the middle of the reader's scroll up would cut it short.
+    if (follow.current && !(upwards.current && readerScrolling())) element.scrollTop = element.scrollHeight;
+    followedEnd.current = element.scrollHeight - element.clientHeight;
+  }, [area, readerScrolling]);
 
   // A conversation that is opened starts at its end.
   useLayoutEffect(() => {
     follow.current = true;
-    scrolled.current = false;
+    held.current = false;
+    readerUntil.current = 0;
     toEnd();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);
@@ -70,9 +79,66 @@ export function useFollowEnd(
     return () => observer.disconnect();
   }, [area, content, toEnd, shown]);
 
+  // The reader's own ways of scrolling.
+  useEffect(() => {
+    const element = area.current;
+    if (!element) return undefined;
+    const scrollsFor = (ms: number, up: boolean) => {
+      readerUntil.current = Math.max(readerUntil.current, performance.now() + ms);
+      upwards.current = up;
+    };
+    const onWheel = (event: WheelEvent) => scrollsFor(INPUT_SCROLL_MS, event.deltaY < 0);
+    const onKey = (event: KeyboardEvent) => {
+      if (typingInto(event.target)) return;
+      const up = KEYS_UP.has(event.key) || (event.key === ' ' && event.shiftKey);
+      if (up || KEYS_DOWN.has(event.key) || event.key === ' ') scrollsFor(INPUT_SCROLL_MS, up);
+    };
+    const press = () => {
+      held.current = true;
+      upwards.current = true;
+    };
+    const onPress = (event: PointerEvent) => {
+      // On the scroll bar the target is the area itself; the middle button scrolls anywhere.
+      if (event.target === element || event.button === 1) press();
+    };
+    const onTouch = press;
+    const onRelease = () => {
+      if (!held.current) return;
+      held.current = false;
+      scrollsFor(RELEASE_SCROLL_MS, true);
+    };
+    const passive = { passive: true };
+    element.addEventListener('wheel', onWheel, passive);
+    element.addEventListener('pointerdown', onPress, passive);
+    element.addEventListener('touchstart', onTouch, passive);
+    window.addEventListener('keydown', onKey, passive);
+    window.addEventListener('pointerup', onRelease, passive);
+    window.addEventListener('pointercancel', onRelease, passive);
+    window.addEventListener('touchend', onRelease, passive);
+    window.addEventListener('touchcancel', onRelease, passive);
+    return () => {
+      element.removeEventListener('wheel', onWheel);
+      element.removeEventListener('pointerdown', onPress);
+      element.removeEventListener('touchstart', onTouch);
+      window.removeEventListener('keydown', onKey);
+      window.removeEventListener('pointerup', onRelease);
+      window.removeEventListener('pointercancel', onRelease);
+      window.removeEventListener('touchend', onRelease);
+      window.removeEventListener('touchcancel', onRelease);
+    };
+  }, [area]);
+
   const onScroll = useCallback(() => {
-    scrolled.current = true;
-  }, []);
+    const element = area.current;
+    if (!element) return;
+    const reader = readerScrolling();
+    const resizedBefore = resized.current;
+    resized.current = false;
+    if (!reader && resizedBefore) return;
+    const fromEnd = element.scrollHeight - element.clientHeight - element.scrollTop;
+    const fromFollowedEnd = followedEnd.current - element.scrollTop;
+    follow.current = Math.min(fromEnd, fromFollowedEnd) < FOLLOW_DISTANCE_PX;
+  }, [area, readerScrolling]);
 
   return { onScroll };
 }

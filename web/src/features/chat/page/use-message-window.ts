@@ -1,39 +1,27 @@
 // Opens a long conversation at the cost of its last screen. The messages that
-// fill the view from the end are drawn in full at once; after the first paint
-// the earlier ones follow as plain text, a slice at a time (so the browser's
-// search finds them), and each is drawn in full once it comes near the
-// visible part of the area. The later work comes one piece per frame, as
-// transitions, which React renders in short slices between frames and input;
-// each piece is committed alone and its layout timed, so the next one is sized
-// to keep every task short (frame-budget.ts). A reply drawn in full above the
-// reader changes height; the view is moved by as much, so what the reader
-// looks at stays in place.
+// fill the view from the end are drawn in full at once; the earlier ones are
+// in the page from the start as plain text (so the browser's search finds
+// them), which the browser neither lays out nor paints while it is out of
+// view, and each is drawn in full once it comes near the visible part of the
+// area. That work comes one piece per frame, as transitions, which React
+// renders in short slices between frames and input; each piece is committed
+// alone and its layout timed, so the next one is sized to keep every task short
+// (frame-budget.ts). A reply drawn in full above the reader changes height;
+// the view is moved by as much, so what the reader looks at stays in place.
 import { startTransition, useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import type { ChatMessage } from '../../../store';
+import { plainHeight } from '../messages/plain-height';
 import { SliceSizer, afterNextFrame, layoutTime } from './frame-budget';
 
 /** Height drawn in full from the end at once, in heights of the area. */
 const FIRST_SCREENS = 1.2;
 const USER_MESSAGE_PX = 60;
-const LINE_PX = 22;
-const CHARS_PER_LINE = 90;
-/** Earlier messages added as plain text per slice: at first, and the bounds. */
-const PLAIN_SLICE = { first: 20, min: 4, max: 200 };
 /** Plain replies drawn in full per slice, when they come this near. */
 const FULL_SLICE = { first: 1, min: 1, max: 3 };
 const AHEAD_PX = 1200;
 
-/** About the drawn height of a reply's text. */
-function estimatedHeight(text: string): number {
-  let lines = 0;
-  for (const line of text.split('\n')) lines += Math.max(1, Math.ceil(line.length / CHARS_PER_LINE));
-  return 40 + lines * LINE_PX;
-}
-
 interface DrawnRange {
   key: string | null;
-  /** First message in the page at all. */
-  plainFrom: number;
   /** Messages from here on are drawn in full. */
   fullFrom: number;
   /** Earlier replies that came near the view and are drawn in full. */
@@ -47,9 +35,9 @@ function opened(key: string | null, messages: readonly ChatMessage[], area: HTML
   while (from > 0 && height < wanted) {
     from -= 1;
     const message = messages[from];
-    height += message?.role === 'user' ? USER_MESSAGE_PX : estimatedHeight(message?.content ?? '');
+    height += message?.role === 'user' ? USER_MESSAGE_PX : plainHeight(message?.content ?? '');
   }
-  return { key, plainFrom: from, fullFrom: from, full: new Set() };
+  return { key, fullFrom: from, full: new Set() };
 }
 
 const engineAnchorsScroll =
@@ -69,17 +57,13 @@ function plainHeights(root: HTMLElement, ids: readonly string[]): Map<string, nu
   return heights;
 }
 
-/** Work asked of React between frames: earlier messages as plain text, or replies drawn in full. */
-type Piece =
-  | { key: string | null; kind: 'plain'; from: number; count: number }
-  | { key: string | null; kind: 'full'; ids: readonly string[] };
-
-function arrived(piece: Piece, plainFrom: number, full: ReadonlySet<string>): boolean {
-  return piece.kind === 'plain' ? plainFrom <= piece.from : piece.ids.every((id) => full.has(id));
+/** Work asked of React between frames: earlier replies drawn in full. */
+interface Piece {
+  key: string | null;
+  ids: readonly string[];
 }
 
 export interface MessageWindow {
-  plainFrom: number;
   isFull: (index: number, message: ChatMessage) => boolean;
 }
 
@@ -94,35 +78,29 @@ export function useMessageWindow(
     current = opened(conversation, messages, area.current);
     setDrawn(current);
   }
-  const { plainFrom, fullFrom, full } = current;
+  const { fullFrom, full } = current;
   const replaced = useRef(new Map<string, number>());
   // Piece sizes learnt from the layouts so far; they carry over to the next conversation.
-  const plainSizer = useRef(new SliceSizer(PLAIN_SLICE.first, PLAIN_SLICE.min, PLAIN_SLICE.max));
   const fullSizer = useRef(new SliceSizer(FULL_SLICE.first, FULL_SLICE.min, FULL_SLICE.max));
   // Plain replies in range of the view, by distance from its middle.
   const near = useRef(new Map<string, number>());
   // The piece asked for and not yet in the page, and the next one's turn.
   const asked = useRef<Piece | null>(null);
   const turn = useRef<(() => void) | null>(null);
-  const shown = useRef({ key: conversation, plainFrom, ready: false });
+  const shown = useRef({ key: conversation, ready: false });
 
   // One piece at a time, each in a commit of its own so that its layout is
-  // timed alone: replies near the view first, else earlier messages.
+  // timed alone, the replies nearest the view first.
   const askNext = useCallback(() => {
-    const { key, plainFrom: from, ready } = shown.current;
+    const { key, ready } = shown.current;
     if (!ready || asked.current) return;
     const ids = [...near.current].sort((a, b) => a[1] - b[1]).slice(0, fullSizer.current.next).map(([id]) => id);
-    if (ids.length > 0) {
-      for (const id of ids) near.current.delete(id);
-      const root = area.current;
-      if (root && !engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
-      asked.current = { key, kind: 'full', ids };
-      startTransition(() => setDrawn((d) => (d.key === key ? { ...d, full: new Set([...d.full, ...ids]) } : d)));
-    } else if (from > 0) {
-      const count = Math.min(plainSizer.current.next, from);
-      asked.current = { key, kind: 'plain', from: from - count, count };
-      startTransition(() => setDrawn((d) => (d.key === key ? { ...d, plainFrom: Math.max(0, d.plainFrom - count) } : d)));
-    }
+    if (ids.length === 0) return;
+    for (const id of ids) near.current.delete(id);
+    const root = area.current;
+    if (root && !engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
+    asked.current = { key, ids };
+    startTransition(() => setDrawn((d) => (d.key === key ? { ...d, full: new Set([...d.full, ...ids]) } : d)));
   }, [area]);
 
   /** Asks for the next piece after the coming frame, so each piece is painted before the next. */
@@ -138,17 +116,16 @@ export function useMessageWindow(
 
   // After each commit: the piece it brought is timed, and the next one asked for.
   useLayoutEffect(() => {
-    shown.current = { key: conversation, plainFrom, ready: drawn.key === conversation };
+    shown.current = { key: conversation, ready: drawn.key === conversation };
     const piece = asked.current;
     const root = area.current;
     if (piece && piece.key !== conversation) asked.current = null;
-    else if (piece && root && arrived(piece, plainFrom, full)) {
-      const count = piece.kind === 'plain' ? piece.count : piece.ids.length;
-      (piece.kind === 'plain' ? plainSizer : fullSizer).current.learn(count, layoutTime(root));
+    else if (piece && root && piece.ids.every((id) => full.has(id))) {
+      fullSizer.current.learn(piece.ids.length, layoutTime(root));
       asked.current = null;
     }
     askAfterFrame();
-  }, [area, conversation, drawn.key, plainFrom, full, askAfterFrame]);
+  }, [area, conversation, drawn.key, full, askAfterFrame]);
 
   // Replies that start above the view grow upwards, out of it. Where the
   // engine anchors the scroll position itself (to content that stays: plain
@@ -189,10 +166,9 @@ export function useMessageWindow(
     );
     for (const element of root.querySelectorAll('[data-plain]')) observer.observe(element);
     return () => observer.disconnect();
-  }, [area, conversation, drawn.key, plainFrom, full, askAfterFrame]);
+  }, [area, conversation, drawn.key, full, askAfterFrame]);
 
   return {
-    plainFrom: Math.min(plainFrom, messages.length),
     isFull: (index, message) => index >= fullFrom || message.role === 'user' || full.has(message.id),
   };
 }

@@ -4,7 +4,7 @@
 // (a coordinator send cannot be cancelled) must not reset or overwrite the
 // stream state of the send that followed it.
 import { useAppStore } from '../../../store';
-import { clearLiveText, liveText, setLiveText } from './live-reply';
+import { liveText, liveTextStored, setLiveText } from './live-reply';
 import { writeReply, type ReplyPatch } from './reply-writer';
 import { createWriteThrottle, type WriteThrottle } from './write-throttle';
 
@@ -103,12 +103,13 @@ export class SendSession {
   }
 
   /**
-   * The last write: the live text is dropped once the stored reply holds it.
-   * A write storage refused keeps it on screen (the store has said why).
+   * The last write: the live text is dropped once the stored reply holds it
+   * and the view draws that copy. A write storage refused keeps it on screen
+   * (the store has said why).
    */
   writeFinal(patch: ReplyPatch): void {
     this.frame?.();
-    if (this.write(patch)) clearLiveText(this.replyId);
+    if (this.write(patch)) liveTextStored(this.replyId, patch.content);
     else setLiveText(this.replyId, patch.content);
   }
 
