@@ -70,7 +70,7 @@ async function stageBothOrbs(page: Page): Promise<void> {
     },
     [DRAWN_PULSE, CELL] as const,
   );
-  await page.evaluate(() => Promise.all([...document.querySelectorAll<HTMLImageElement>('#stage img')].map((img) => img.decode())));
+  await page.evaluate(() => Promise.all(Array.from(document.querySelectorAll<HTMLImageElement>('#stage img')).map((img) => img.decode())));
 }
 
 /** Holds every animation of both orbs at the same moment, and waits until that is drawn. */
@@ -152,5 +152,6 @@ describe("the avatar's glow", () => {
     } finally {
       await context.close();
     }
-  });
+    // Five screenshots of a wide window, each read pixel by pixel: minutes on a busy machine.
+  }, 240_000);
 });

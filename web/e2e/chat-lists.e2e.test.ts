@@ -43,13 +43,13 @@ interface Item {
 function itemsOf(page: Page, messageId: string): Promise<Item[]> {
   return page.evaluate((id) => {
     const prose = document.querySelector(`[data-message-id="${id}"] .prose`);
-    return [...(prose?.querySelectorAll('li') ?? [])].map((li) => {
+    return Array.from(prose?.querySelectorAll('li') ?? []).map((li) => {
       const box = li.getBoundingClientRect();
       const lineHeight = parseFloat(getComputedStyle(li).lineHeight);
       const list = li.parentElement!;
       return {
         type: `${list.tagName} ${getComputedStyle(li).listStyleType}${list.getAttribute('start') ? ` from ${list.getAttribute('start')}` : ''}`,
-        text: [...li.childNodes]
+        text: Array.from(li.childNodes)
           .filter((node) => node.nodeName !== 'UL' && node.nodeName !== 'OL')
           .map((node) => node.textContent)
           .join('')
@@ -60,18 +60,21 @@ function itemsOf(page: Page, messageId: string): Promise<Item[]> {
   }, messageId);
 }
 
-/** The strip as RGBA pixels, read back through a canvas. */
-async function pixelsOf(page: Page, strip: Item['strip']): Promise<number[]> {
-  const png = await page.screenshot({ clip: strip });
-  return page.evaluate(async (base64) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${base64}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d')!;
-    context.drawImage(image, 0, 0);
-    return [...context.getImageData(0, 0, image.width, image.height).data];
-  }, png.toString('base64'));
+/** Each strip's RGBA pixels, cut from one screenshot of the window and read back through a canvas. */
+async function stripsOf(page: Page, strips: Array<Item['strip']>): Promise<number[][]> {
+  const png = await page.screenshot();
+  return page.evaluate(
+    async ([base64, cuts]) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = new OffscreenCanvas(image.width, image.height);
+      const context = canvas.getContext('2d')!;
+      context.drawImage(image, 0, 0);
+      return cuts.map((cut) => [...context.getImageData(cut.x, cut.y, cut.width, cut.height).data]);
+    },
+    [png.toString('base64'), strips] as const,
+  );
 }
 
 /** Mean difference of two strips of the same size, 0 to 255. */
@@ -131,11 +134,11 @@ describe('lists in answers', () => {
       expect([spacing.indent, spacing.below, spacing.between]).toEqual([`${1.5 * em}px`, `${0.75 * em}px`, `${0.25 * em}px`]);
 
       // Every item has a marker drawn beside it.
-      const strips = await Promise.all(items.map((item) => pixelsOf(page, item.strip)));
+      const strips = await stripsOf(page, items.map((item) => item.strip));
       expect(strips.map(inkOf).filter((ink) => ink < 60)).toEqual([]);
       // The list that starts at 5 shows "5." first: the marker of the fifth step, not of the first.
       const [first, , , , fifth, fromFive] = strips as [number[], number[], number[], number[], number[], number[]];
       expect(difference(fromFive, fifth)).toBeLessThan(difference(fromFive, first) / 4);
     }
-  });
+  }, 120_000);
 });
