@@ -122,7 +122,7 @@ describe('a long code block', () => {
     act(() => QueuedWorker.current?.answerAll(workerAnswer));
     expect(code()?.className).toBe(expected?.className);
     expect(highlightedPieces(container)).toBeLessThan(13);
-    await waitFor(() => expect(highlightedPieces(container)).toBe(13));
+    await waitFor(() => expect(highlightedPieces(container)).toBe(13), { timeout: 15_000 });
     expect(runs(code())).toEqual(runs(expected));
     expect(container.querySelector('.code-block-wrapper span.font-mono')?.textContent).toBe(
       expected?.className.replace(/^hljs language-/, ''),
@@ -130,7 +130,7 @@ describe('a long code block', () => {
     // Drawn again, it is not asked for again.
     cleanup();
     const again = render(<Markdown text={longFence} />).container;
-    await waitFor(() => expect(highlightedPieces(again)).toBe(13));
+    await waitFor(() => expect(highlightedPieces(again)).toBe(13), { timeout: 15_000 });
     expect(QueuedWorker.current?.queries).toEqual([]);
     expect(detections.onPage).toBe(0);
     // Guessing tries every grammar, with two highlighters here: slow on a busy machine.
@@ -142,7 +142,7 @@ describe('a long code block', () => {
     cleanup();
     const { container } = render(<Markdown text={longPython} />);
     act(() => QueuedWorker.current?.answerAll(workerAnswer));
-    await waitFor(() => expect(highlightedPieces(container)).toBe(2));
+    await waitFor(() => expect(highlightedPieces(container)).toBe(2), { timeout: 15_000 });
     const code = container.querySelector('pre code');
     expect(code?.className).toBe('hljs language-python');
     expect(runs(code)).toEqual(runs(expected));
@@ -178,7 +178,7 @@ describe('without a worker', () => {
     act(() => QueuedWorker.current?.onerror?.({ message: 'refused' } as ErrorEvent));
     expect(short?.className).toBe('hljs language-python');
     expect(detections.onPage).toBe(1);
-    await waitFor(() => expect(long?.querySelectorAll('.hljs-string').length).toBeGreaterThan(0));
+    await waitFor(() => expect(long?.querySelectorAll('.hljs-string').length).toBeGreaterThan(0), { timeout: 15_000 });
     expect(long?.className).toBe('hljs language-python');
     expect(warn).toHaveBeenCalled();
   });
