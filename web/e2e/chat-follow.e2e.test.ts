@@ -89,6 +89,9 @@ async function sampleAfterEnd(page: Page, ms: number): Promise<void> {
   await page.waitForFunction((until) => performance.now() >= until, idleAt + ms, { polling: 'raf' });
 }
 
+/** How far from the end the reader must scroll to stop the following. */
+const FOLLOW_GAP = 100;
+
 const distanceOf = (page: Page) =>
   page.getByTestId('message-area').evaluate((e) => e.scrollHeight - e.clientHeight - e.scrollTop);
 
@@ -144,12 +147,27 @@ describe('reading a long answer', () => {
     const box = await area.boundingBox();
     if (!box) throw new Error('no message area');
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    // The wheel's scroll lands a frame or more after the event: wait for it,
+    // not for the distance, which also grows while a turn of the wheel holds the view.
+    await area.evaluate((e) => {
+      const seen = window as unknown as { __movedUp: number };
+      seen.__movedUp = 0;
+      let last = e.scrollTop;
+      e.addEventListener('scroll', () => {
+        if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
+        last = e.scrollTop;
+      });
+    });
     await page.mouse.wheel(0, -150);
+    await expect.poll(() => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp)).toBeGreaterThanOrEqual(FOLLOW_GAP);
     await expect.poll(() => distanceOf(page)).toBeGreaterThanOrEqual(150);
     // What the reader looks at stays in place while text arrives below it.
     const seen = await area.evaluate((e) => {
       const r = e.getBoundingClientRect();
-      const target = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) as HTMLElement;
+      const under = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) as HTMLElement;
+      // The reply itself: what lies under the pointer may be replaced as the
+      // highlighting arrives, and a detached element has no place on screen.
+      const target = (under.closest('[data-role="assistant"]') as HTMLElement | null) ?? under;
       (window as unknown as { __seen: HTMLElement }).__seen = target;
       return { top: target.getBoundingClientRect().top, length: e.textContent?.length ?? 0 };
     });

@@ -51,8 +51,17 @@ export function useFollowEnd(
 
   const readerScrolling = useCallback(() => held.current || performance.now() < readerUntil.current, []);
 
+  const clearResized = useRef(0);
   const toEnd = useCallback(() => {
+    // A scroll that a change of size causes is dispatched in the next frame,
+    // before its animation callbacks: past that, a scroll is no longer the
+    // content's doing (a change that moved nothing must not excuse the
+    // reader's next scroll).
     resized.current = true;
+    cancelAnimationFrame(clearResized.current);
+    clearResized.current = requestAnimationFrame(() => {
+      resized.current = false;
+    });
     const element = area.current;
     if (!element) return;
     // A follow in the middle of the reader's scroll up would cut it short.
