@@ -9,7 +9,7 @@ packages=(
   libbrotli-dev nlohmann-json3-dev libfmt-dev libboost1.81-dev libssl-dev
   libgtest-dev libgmock-dev
   openjdk-17-jdk-headless
-  xvfb xauth xdotool x11-utils imagemagick trayer dbus
+  python3 xvfb xauth xdotool x11-utils imagemagick trayer dbus
   chromium clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix mingw-w64 wine64 googletest
   # The page's emoji (the storage panel's ✅ and ❌ among them) are empty boxes without it.
