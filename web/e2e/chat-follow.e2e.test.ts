@@ -32,6 +32,10 @@ function storedChat(messages: Message[]): Record<string, string> {
   return { 'Kavelund-conversations': JSON.stringify({ version: 1, activeId: 'c1', conversations: { c1: conversation } }) };
 }
 
+// Laying out a long stored history takes under 2 s on two quiet cores, and
+// many times that on a busy machine.
+const HISTORY_DRAWN = { timeout: 60_000 };
+
 interface Samples {
   /** Distance from the visible bottom of the message area to the end of its content, in pixels. */
   distances: number[];
@@ -123,7 +127,7 @@ describe('reading a long answer', () => {
     await streamAnswer(answer, 4);
     const page = await openChat(messages.length > 0 ? storedChat(messages) : {});
     await useChatMode(page);
-    if (messages.length > 0) await page.locator('[data-message-id="h499"] strong').first().waitFor();
+    if (messages.length > 0) await page.locator('[data-message-id="h499"] strong').first().waitFor(HISTORY_DRAWN);
     await send(page, 'Write the long report');
     await page.getByTestId('message-area').getByText('Write the long report').waitFor();
     await startSampling(page);
@@ -195,7 +199,7 @@ describe('reading a long answer', () => {
     await streamAnswer(paragraphs.join('\n\n'), 4, 32, 500);
     const page = await openChat(storedChat(history(400, 6000)));
     await useChatMode(page);
-    await page.locator('[data-message-id="h399"] strong').first().waitFor();
+    await page.locator('[data-message-id="h399"] strong').first().waitFor(HISTORY_DRAWN);
     await startSampling(page);
     await send(page, 'Count to 1200');
     await page.getByText('Sentence 1200 of').waitFor({ timeout: 60_000 });
@@ -225,7 +229,7 @@ describe('reading a long answer', () => {
 
   it('finds the first messages of a 500-message conversation right after it is opened', async () => {
     const page = await openChat(storedChat(history(500, 600)));
-    await page.locator('[data-message-id="h499"]').waitFor();
+    await page.locator('[data-message-id="h499"]').waitFor(HISTORY_DRAWN);
     expect(await findInPage(page, 'Question 0 about the survey')).toBe(true);
     expect(await findInPage(page, 'Reply 1 explains the')).toBe(true);
   });

@@ -92,13 +92,22 @@ class WholeProgram : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (program_ > 0 && !test::wait_exit(program_, 0ms)) ::kill(program_, SIGKILL);
+    // A program still running is asked to quit as a user would; one that
+    // does not is killed, and so fails the test.
+    if (program_ > 0 && !wait_program(0ms)) {
+      ::kill(program_, SIGTERM);
+      const bool quit = wait_program(30s).has_value();
+      EXPECT_TRUE(quit) << "the program did not quit on SIGTERM";
+      if (!quit) ::kill(program_, SIGKILL);
+    }
     if (foreign_ > 0) {
       ::kill(foreign_, SIGKILL);
       test::wait_exit(foreign_, 5s);
     }
     display_.reset();
-    std::vector<std::string> left = test::stop_leftover_children(5s, test::command_line);
+    // The web engine's helper processes end once they see the program gone,
+    // which can take seconds on a busy machine.
+    std::vector<std::string> left = test::stop_leftover_children(20s, test::command_line);
     std::string names;
     for (const std::string& line : left) names += "\n  " + line;
     EXPECT_TRUE(left.empty()) << "process(es) outlived the test:" << names;
@@ -113,6 +122,12 @@ class WholeProgram : public ::testing::Test {
   void start_program() {
     program_ = test::start_process({KAV_PROGRAM}, env_, (home_ / "program.log").string());
     ASSERT_GT(program_, 0);
+  }
+
+  // The program's exit code, once it has ended within `bound`.
+  std::optional<int> wait_program(std::chrono::milliseconds bound) {
+    if (!program_code_) program_code_ = test::wait_exit(program_, bound);
+    return program_code_;
   }
 
   std::string read(const fs::path& file) const {
@@ -171,6 +186,7 @@ class WholeProgram : public ::testing::Test {
   std::map<std::string, std::string> env_;
   std::unique_ptr<VirtualDisplay> display_;
   pid_t program_ = -1;
+  std::optional<int> program_code_;
   pid_t foreign_ = -1;
 };
 
@@ -198,7 +214,7 @@ TEST_P(ServerLifetime, TheServerEndsWithinFiveSecondsOfTheProgram) {
   } else {
     ::kill(program_, SIGKILL);
   }
-  const auto code = test::wait_exit(program_, 15s);
+  const auto code = wait_program(15s);
   ASSERT_TRUE(code) << "the program did not end";
   EXPECT_EQ(*code, ending.exit_code);
 
