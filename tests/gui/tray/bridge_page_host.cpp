@@ -91,10 +91,10 @@ int main(int argc, char** argv) {
   ::setenv("HOME", (work / "home").c_str(), 1);
   ::setenv("XDG_DATA_HOME", (work / "data").c_str(), 1);
 
-  // Bounded in time whatever the page does.
+  // Bounded in time whatever the page does; a busy machine takes minutes.
   std::thread([] {
-    std::this_thread::sleep_for(std::chrono::minutes(5));
-    std::fprintf(stderr, "bridge page: no report within 5 minutes\n");
+    std::this_thread::sleep_for(std::chrono::minutes(10));
+    std::fprintf(stderr, "bridge page: no report within 10 minutes\n");
     std::_Exit(3);
   }).detach();
 

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <set>
+#include <sstream>
 
 #include "process_helpers.hpp"
 #include "loopback_http.hpp"
@@ -80,6 +82,20 @@ class WholeProgram : public ::testing::Test {
     return ended ? std::string() : window;
   }
 
+  // Every window of the program on screen, menus included, one id a line.
+  static std::set<std::string> lines(const std::string& text) {
+    std::set<std::string> found;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty()) found.insert(line);
+    }
+    return found;
+  }
+
+  static std::string windows_of(pid_t program) {
+    return test::run_capture("xdotool search --onlyvisible --pid " + std::to_string(program) + " 2>/dev/null");
+  }
+
   static std::string window_ids() {
     return test::run_capture("xdotool search --onlyvisible --name '^" + TITLE + "$' 2>/dev/null");
   }
@@ -144,23 +160,31 @@ TEST_F(WholeProgram, TrayShowHideTogglesTheWindowAndQuitEndsWithZeroAndStopsTheS
   }, 60s);
   ASSERT_FALSE(icon.empty()) << "no tray icon appeared in the tray host";
 
-  // Opens the menu with a click and picks an item with the keyboard: Down
-  // reaches the first item ("Show / Hide"), Up wraps to the last ("Quit Kavelund").
+  // Opens the menu with a click and, once it is on screen (a window of the
+  // program's that was not there before), picks an item with the keyboard:
+  // Down reaches the first item ("Show / Hide"), Up wraps to the last ("Quit Kavelund").
   auto choose = [&](const std::string& key) {
+    const std::set<std::string> before = lines(windows_of(program));
     test::run_capture("xdotool mousemove --window " + icon + " 8 8 click 1");
-    std::this_thread::sleep_for(1s);
-    test::run_capture("xdotool key " + key + " sleep 0.3 key Return");
+    const std::string menu = test::poll_for([&] {
+      for (const std::string& id : lines(windows_of(program))) {
+        if (!before.contains(id)) return id;
+      }
+      return std::string();
+    }, 30s);
+    if (!menu.empty()) test::run_capture("xdotool key " + key + " key Return");
+    return !menu.empty();
   };
 
-  choose("Down");
+  ASSERT_TRUE(choose("Down")) << "the tray menu did not open";
   EXPECT_FALSE(test::poll_for([] { return window_ids().empty() ? std::string("hidden") : std::string(); },
                               30s).empty())
       << "Show / Hide did not hide the shown window";
-  choose("Down");
+  ASSERT_TRUE(choose("Down")) << "the tray menu did not open";
   EXPECT_FALSE(test::poll_for([] { return window_ids(); }, 30s).empty())
       << "Show / Hide did not show the hidden window again";
 
-  choose("Up");
+  ASSERT_TRUE(choose("Up")) << "the tray menu did not open";
 
   auto code = test::wait_exit(program, 15s);
   ASSERT_TRUE(code) << "the program did not end after Quit\n" << program_log();

@@ -136,7 +136,8 @@ TEST_F(Boot, AServerThatExitsIsReportedWithItsTailAndStartedAgainInTheSameCycle)
   env_.set("STANDIN_STDERR_INVALID_UTF8", "1");
   env_.set("STANDIN_EXIT_CODE", "3");
   env_.set("STANDIN_EXIT_AFTER_MS", "300");
-  auto handle = make_handle(4s);
+  // Room for two starts of the Java runtime, which a busy machine may take seconds over.
+  auto handle = make_handle(12s);
   const auto booted = test::run_to_end(run_backend_boot(handle));
   ASSERT_FALSE(booted);
   EXPECT_EQ(booted.error(), "Backend failed to start within 3 minutes. Check logs for details.");
