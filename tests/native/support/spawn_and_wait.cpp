@@ -1,10 +1,9 @@
 // A program that starts one child the way the supervisor does, from a thread
-// that ends at once, prints the child's id and then waits to be ended.
-#include <windows.h>
-
+// that ends at once, prints the child's id and then waits to be killed.
+// Both the Linux and the Windows suites run it.
+#include <chrono>
 #include <cstdio>
 #include <optional>
-#include <string>
 #include <thread>
 
 #include "platform/os/child_process.hpp"
@@ -20,5 +19,5 @@ int main(int argc, char** argv) {
   if (!child) return 3;
   std::printf("%ld\n", child->id());
   std::fflush(stdout);
-  ::Sleep(INFINITE);
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
