@@ -12,68 +12,29 @@
 import { storedDocument } from '../chat-stream/corpus';
 import { mixedAnswer, pieces } from '../../e2e/support/mixed-answer';
 import { sseBody } from '../support/scripted-stream';
+import { CONVERSATIONS_KEY, answerChat, pageConfig, report, seedOnce, sendThroughInput, sleep, waitFor } from './window-page';
 
 interface Config {
   history: boolean;
   chars: number;
   reader: boolean;
 }
-const config = (window as unknown as { __kavFollowConfig: Config }).__kavFollowConfig;
-const handler = (window as unknown as { webkit: { messageHandlers: Record<string, { postMessage(m: string): void }> } })
-  .webkit.messageHandlers.kavelundBench;
-const report = (event: string, data: Record<string, unknown> = {}) =>
-  handler?.postMessage(JSON.stringify({ event, at: performance.now(), ...data }));
+const config = pageConfig<Config>('__kavFollowConfig');
 
 const CLOSING = 'The end of the answer.';
 const answer = pieces(mixedAnswer(config.chars, CLOSING), 4);
 
-const KEY = 'Kavelund-conversations';
-if (localStorage.getItem('kavelund-bench-seeded') === null) {
-  localStorage.setItem(KEY, config.history ? storedDocument(0) : JSON.stringify({ version: 1, conversations: {}, activeId: null }));
-  localStorage.setItem('Kavelund-optin-seen', 'true');
-  localStorage.setItem('Kavelund-startup-page-seen', 'true');
-  localStorage.setItem('kavelund-bench-seeded', 'true');
-}
+seedOnce(() =>
+  localStorage.setItem(
+    CONVERSATIONS_KEY,
+    config.history ? storedDocument(0) : JSON.stringify({ version: 1, conversations: {}, activeId: null }),
+  ),
+);
 
 let streamEnded: () => void = () => {};
-const realFetch = window.fetch.bind(window);
-window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
-  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
-  if (url.endsWith('/v1/chat/completions')) {
-    return new Response(sseBody(answer, { perTick: 8, tickMs: 4, onDone: () => streamEnded() }), { status: 200 });
-  }
-  return realFetch(input, init);
-};
+answerChat(() => new Response(sseBody(answer, { perTick: 8, tickMs: 4, onDone: () => streamEnded() }), { status: 200 }));
 
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-
-async function waitFor<T>(find: () => T | null | undefined, what: string, timeoutMs = 60_000): Promise<T> {
-  const until = performance.now() + timeoutMs;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (performance.now() > until) throw new Error(`no ${what}`);
-    await sleep(50);
-  }
-}
-
-async function sendThroughInput(text: string) {
-  const coordinator = await waitFor(
-    () => document.querySelector<HTMLButtonElement>('button[title^="Orvik Coordinator"]'),
-    'coordinator switch',
-  );
-  if (coordinator.title.endsWith('on')) coordinator.click();
-  const input = await waitFor(
-    () => document.querySelector<HTMLTextAreaElement>('textarea[placeholder="Message Kavelund..."]'),
-    'chat input with a model chosen',
-  );
-  const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')?.set;
-  setValue?.call(input, text);
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-  await frame();
-  input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', keyCode: 13, bubbles: true }));
-}
 
 const fromEnd = (area: HTMLElement) => area.scrollHeight - area.clientHeight - area.scrollTop;
 

@@ -14,56 +14,21 @@
 // reports how far the view moved while text arrived (goal 0) and how far from
 // the end it was (goal > 100); then it scrolls back to the end, and the
 // distances after that are the ones reported.
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { freshHome, spread, startGroup, waitForBenchMessage } from './support.mjs';
+import { spread } from './support.mjs';
+import { bundlePageScript, commandLine, pageEnd, withWindow } from './window.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
-const buildFolder = path.resolve(positional[0] ?? path.join(here, '../../../build'));
-const option = (name, fallback) => {
-  const at = process.argv.indexOf(`--${name}`);
-  return Number(at > 0 ? process.argv[at + 1] : fallback);
-};
+const { buildFolder, option } = commandLine();
 const chars = option('chars', 60000);
 const runs = option('runs', 3);
 
-if (!process.env.DISPLAY) {
-  console.error('No display: run this under scripts/with-display.sh.');
-  process.exit(1);
-}
-
 const work = mkdtempSync(path.join(tmpdir(), 'kav-follow-'));
-await build({
-  configFile: false,
-  logLevel: 'warn',
-  build: {
-    outDir: path.join(work, 'probe'),
-    emptyOutDir: true,
-    minify: false,
-    lib: { entry: path.join(here, 'follow-probe.ts'), formats: ['iife'], name: 'kavelundFollow', fileName: () => 'probe.js' },
-  },
-});
-const probe = readFileSync(path.join(work, 'probe/probe.js'), 'utf8');
+const script = await bundlePageScript(work, 'follow-probe.ts');
 
-async function measure(config) {
-  const { home, env } = freshHome(work);
-  const script = path.join(home, 'probe.js');
-  writeFileSync(script, `window.__kavFollowConfig = ${JSON.stringify({ chars, ...config })};\n${probe}`);
-  env.KAVELUND_BENCH_SCRIPT = script;
-  const child = startGroup([path.join(buildFolder, 'kavelund-desktop')], { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: buildFolder });
-  try {
-    const end = await waitForBenchMessage(child, (m) => m.event === 'end' || m.event === 'failed', 600_000);
-    if (end.event === 'failed') throw new Error(`page: ${end.error}`);
-    return end;
-  } finally {
-    await child.stopGroup();
-    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-  }
-}
+const measure = (config) =>
+  withWindow({ work, buildFolder, script, configName: '__kavFollowConfig', config: { chars, ...config } }, (child) => pageEnd(child));
 
 const cases = {
   'a new chat': { history: false, reader: false },

@@ -8,6 +8,7 @@
 // same pieces as plain text to one element instead.
 import { answerPieces, storedDocument } from '../chat-stream/corpus';
 import { appendAsText, sseBody } from '../support/scripted-stream';
+import { CONVERSATIONS_KEY, answerChat, nextPaint, pageConfig, report, seedOnce, sendThroughInput, sleep, waitFor } from './window-page';
 
 interface Config {
   mode: 'chat' | 'floor';
@@ -15,11 +16,7 @@ interface Config {
   variant: 'prose' | 'code';
   stored: number;
 }
-const config = (window as unknown as { __kavBenchConfig: Config }).__kavBenchConfig;
-const handler = (window as unknown as { webkit: { messageHandlers: Record<string, { postMessage(m: string): void }> } })
-  .webkit.messageHandlers.kavelundBench;
-const report = (event: string, data: Record<string, unknown> = {}) =>
-  handler?.postMessage(JSON.stringify({ event, at: performance.now(), ...data }));
+const config = pageConfig<Config>('__kavBenchConfig');
 
 const PER_TICK = 8;
 const TICK_MS = 4;
@@ -38,36 +35,25 @@ function markProgress() {
 }
 
 // --- stored history, before the interface reads it -----------------------
-const KEY = 'Kavelund-conversations';
-if (localStorage.getItem('kavelund-bench-seeded') === null) {
+seedOnce(() => {
   const document = storedDocument(config.stored);
   try {
-    localStorage.setItem(KEY, document);
+    localStorage.setItem(CONVERSATIONS_KEY, document);
     report('seeded', { characters: document.length });
   } catch (error) {
     report('seeded', { characters: document.length, refused: String(error) });
   }
-  localStorage.setItem('Kavelund-optin-seen', 'true');
-  localStorage.setItem('Kavelund-startup-page-seen', 'true');
-  localStorage.setItem('kavelund-bench-seeded', 'true');
-}
+});
 
 // --- what the figures are read from ---------------------------------------
 let streamEnded: () => void = () => {};
-const realFetch = window.fetch.bind(window);
-window.fetch = async (input: RequestInfo | URL, init?: RequestInit) => {
-  const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
-  if (url.endsWith('/v1/chat/completions')) {
-    const onTick = (count: number) => {
-      sent = count;
-      markProgress();
-    };
-    return new Response(sseBody(pieces, { perTick: PER_TICK, tickMs: TICK_MS, onTick, onDone: () => streamEnded() }), {
-      status: 200,
-    });
-  }
-  return realFetch(input, init);
+const onTick = (count: number) => {
+  sent = count;
+  markProgress();
 };
+answerChat(
+  () => new Response(sseBody(pieces, { perTick: PER_TICK, tickMs: TICK_MS, onTick, onDone: () => streamEnded() }), { status: 200 }),
+);
 
 let storageMs = 0;
 const storageWrites: number[] = [];
@@ -79,7 +65,7 @@ Storage.prototype.setItem = function timedSetItem(this: Storage, key: string, va
   } finally {
     const spent = performance.now() - t0;
     storageMs += spent;
-    if (key === KEY) storageWrites.push(spent);
+    if (key === CONVERSATIONS_KEY) storageWrites.push(spent);
   }
 };
 
@@ -119,36 +105,6 @@ function startLongTaskWatch() {
     setTimeout(tick, PERIOD);
   };
   setTimeout(tick, PERIOD);
-}
-
-const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const nextPaint = () => new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-
-async function waitFor<T>(find: () => T | null | undefined, what: string, timeoutMs = 60_000): Promise<T> {
-  const until = performance.now() + timeoutMs;
-  for (;;) {
-    const found = find();
-    if (found) return found;
-    if (performance.now() > until) throw new Error(`no ${what}`);
-    await sleep(50);
-  }
-}
-
-async function sendThroughInput(text: string) {
-  const coordinator = await waitFor(
-    () => document.querySelector<HTMLButtonElement>('button[title^="Orvik Coordinator"]'),
-    'coordinator switch',
-  );
-  if (coordinator.title.endsWith('on')) coordinator.click();
-  const input = await waitFor(
-    () => document.querySelector<HTMLTextAreaElement>('textarea[placeholder="Message Kavelund..."]'),
-    'chat input with a model chosen',
-  );
-  const setValue = Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value')?.set;
-  setValue?.call(input, text);
-  input.dispatchEvent(new Event('input', { bubbles: true }));
-  await nextPaint();
-  input.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', code: 'Enter', keyCode: 13, bubbles: true }));
 }
 
 async function runFloor() {
@@ -191,7 +147,7 @@ async function main() {
   });
   // The last write after the stream: the stored reply must hold every piece.
   await sleep(1500);
-  const stored = localStorage.getItem(KEY) ?? '';
+  const stored = localStorage.getItem(CONVERSATIONS_KEY) ?? '';
   report('stored', { complete: config.mode === 'floor' || stored.includes(JSON.stringify(pieces.slice(-20).join('')).slice(1, -1)) });
   if (config.stored > 0) report('document-writes', { writes: await wholeDocumentWrites() });
 }
@@ -201,13 +157,13 @@ async function wholeDocumentWrites() {
   const writes = [];
   for (let i = 0; i < 10; i++) {
     const t0 = performance.now();
-    const document = JSON.parse(localStorage.getItem(KEY) ?? '{}') as { conversations: Record<string, { updatedAt: number }> };
+    const document = JSON.parse(localStorage.getItem(CONVERSATIONS_KEY) ?? '{}') as { conversations: Record<string, { updatedAt: number }> };
     const t1 = performance.now();
     const history = document.conversations.history;
     if (history) history.updatedAt += 1;
     const text = JSON.stringify(document);
     const t2 = performance.now();
-    setItem.call(localStorage, KEY, text);
+    setItem.call(localStorage, CONVERSATIONS_KEY, text);
     const t3 = performance.now();
     writes.push({ parse: t1 - t0, serialise: t2 - t1, store: t3 - t2 });
     await sleep(100);

@@ -24,21 +24,13 @@
 //    document to WebKitGTK's local storage, and the share of the main thread
 //    spent in storage writes; whether the whole reply was stored; and, for
 //    comparison, the plain read-change-write of the whole stored document.
-import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { build } from 'vite';
-import { freshHome, median, spread, startGroup, waitForBenchMessage } from './support.mjs';
+import { median, spread, waitForBenchMessage } from './support.mjs';
+import { bundlePageScript, commandLine, pageEnd, withWindow } from './window.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const positional = process.argv.slice(2).filter((a, i, all) => !a.startsWith('--') && !all[i - 1]?.startsWith('--'));
-const buildFolder = path.resolve(positional[0] ?? path.join(here, '../../../build'));
-const argument = (name) => {
-  const at = process.argv.indexOf(`--${name}`);
-  return at > 0 ? process.argv[at + 1] : undefined;
-};
-const option = (name, fallback) => Number(argument(name) ?? fallback);
+const { buildFolder, argument, option } = commandLine();
 const against = argument('against');
 const builds = against
   ? [
@@ -51,11 +43,6 @@ const runs = option('runs', 5);
 const stored = Number(process.env.DESKTOP_BENCH_STORED ?? 5_000_000);
 const TICKS_PER_SECOND = 100;
 const only = (process.env.DESKTOP_BENCH_ONLY ?? '').split(',').filter(Boolean);
-
-if (!process.env.DISPLAY) {
-  console.error('No display: run this under scripts/with-display.sh.');
-  process.exit(1);
-}
 
 /** CPU milliseconds of a process's main thread, or of all its threads. */
 function mainThreadMs(pid, wholeProcess = false) {
@@ -79,26 +66,22 @@ function webProcessOf(pid) {
 }
 
 const work = mkdtempSync(path.join(tmpdir(), 'kav-stream-'));
-await build({
-  configFile: false,
-  logLevel: 'warn',
-  build: {
-    outDir: path.join(work, 'probe'),
-    emptyOutDir: true,
-    minify: false,
-    lib: { entry: path.join(here, 'stream-probe.ts'), formats: ['iife'], name: 'kavelundBench', fileName: () => 'probe.js' },
-  },
-});
-const probe = readFileSync(path.join(work, 'probe/probe.js'), 'utf8');
+const script = await bundlePageScript(work, 'stream-probe.ts');
 
-async function measure(config, buildFolder) {
-  const { home, env } = freshHome(work);
-  const script = path.join(home, 'probe.js');
-  writeFileSync(script, `window.__kavBenchConfig = ${JSON.stringify({ tokens, ...config })};\n${probe}`);
-  env.KAVELUND_BENCH_SCRIPT = script;
-  if (reportDraws) env.KAVELUND_BENCH_DRAWS = '1';
-  const program = path.join(buildFolder, 'kavelund-desktop');
-  const child = startGroup([program], { env, stdio: ['ignore', 'ignore', 'pipe'], cwd: buildFolder });
+const measure = (config, buildFolder) =>
+  withWindow(
+    {
+      work,
+      buildFolder,
+      script,
+      configName: '__kavBenchConfig',
+      config: { tokens, ...config },
+      env: reportDraws ? { KAVELUND_BENCH_DRAWS: '1' } : {},
+    },
+    (child) => measureWindow(config, child),
+  );
+
+async function measureWindow(config, child) {
   const marks = {};
   let web = null;
   let seeded = null;
@@ -114,35 +97,29 @@ async function measure(config, buildFolder) {
     }
     if (web && m.event === 'progress') marks[m.progress] = mainThreadMs(web);
   };
-  try {
-    const end = await waitForBenchMessage(child, (m) => m.event === 'end' || m.event === 'failed', 600_000, readMark);
-    if (end.event === 'failed') throw new Error(`page: ${end.error}`);
-    const taskMs = mainThreadMs(web) - marks.start;
-    const processMs = mainThreadMs(web, true) - marks.processStart;
-    const last = await waitForBenchMessage(child, (m) => m.event === 'stored', 30_000).catch(() => ({ complete: false }));
-    const plain = config.stored > 0 ? await waitForBenchMessage(child, (m) => m.event === 'document-writes', 60_000) : null;
-    const cost = (a, b) => (marks[b] - marks[a]) / (b - a);
-    const gaps = end.updates.slice(1).map((t, i) => t - end.updates[i]);
-    return {
-      taskMs,
-      processMs,
-      wallMs: end.wallMs,
-      longTasks: end.longTasks,
-      longTaskSource: end.longTaskSource,
-      longest: end.longTasks.length ? Math.max(...end.longTasks) : 0,
-      gapMs: gaps.length ? median(gaps) : NaN,
-      growth: cost(0.75, 0.95) / cost(0.05, 0.25),
-      storageShare: end.storageMs / taskMs,
-      writes: end.storageWrites,
-      storedComplete: last.complete,
-      plainWrites: plain?.writes ?? [],
-      seeded,
-      draws,
-    };
-  } finally {
-    await child.stopGroup();
-    rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-  }
+  const end = await pageEnd(child, readMark);
+  const taskMs = mainThreadMs(web) - marks.start;
+  const processMs = mainThreadMs(web, true) - marks.processStart;
+  const last = await waitForBenchMessage(child, (m) => m.event === 'stored', 30_000).catch(() => ({ complete: false }));
+  const plain = config.stored > 0 ? await waitForBenchMessage(child, (m) => m.event === 'document-writes', 60_000) : null;
+  const cost = (a, b) => (marks[b] - marks[a]) / (b - a);
+  const gaps = end.updates.slice(1).map((t, i) => t - end.updates[i]);
+  return {
+    taskMs,
+    processMs,
+    wallMs: end.wallMs,
+    longTasks: end.longTasks,
+    longTaskSource: end.longTaskSource,
+    longest: end.longTasks.length ? Math.max(...end.longTasks) : 0,
+    gapMs: gaps.length ? median(gaps) : NaN,
+    growth: cost(0.75, 0.95) / cost(0.05, 0.25),
+    storageShare: end.storageMs / taskMs,
+    writes: end.storageWrites,
+    storedComplete: last.complete,
+    plainWrites: plain?.writes ?? [],
+    seeded,
+    draws,
+  };
 }
 
 const reportDraws = process.env.DESKTOP_BENCH_DRAWS === '1';

@@ -1,19 +1,10 @@
 // The connectors client against odd answers of a real loopback server: a list
 // with malformed entries, success answers that are not JSON.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { connectConnector, listConnectors, startSync } from './connectors';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../test/recording-server';
+import { useRecordingServer } from '../test/recording-server';
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
-beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
-});
+const server = useRecordingServer();
 
 const slack = { connector_id: 'slack', display_name: 'Slack', connected: true, chunks: 3 };
 

@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import {
   OAUTH_TIMEOUT_TEXT,
   SIGN_IN_WINDOW_BLOCKED_TEXT,
@@ -12,19 +12,10 @@ import {
   startOAuthFlow,
   startSync,
 } from './connectors';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../test/recording-server';
+import { useRecordingServer, storeSettings } from '../test/recording-server';
 import { installFakeBridge } from '../test/fake-bridge';
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
-beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
-});
+const server = useRecordingServer();
 
 describe('connectors requests', () => {
   it('listConnectors answers an empty list when the member is absent', async () => {

@@ -3,6 +3,7 @@
 // answers from a route table, for tests of the API client.
 import { createServer, type IncomingHttpHeaders, type Server } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { afterAll, beforeAll, beforeEach } from 'vitest';
 
 export interface RecordedRequest {
   method: string;
@@ -73,6 +74,43 @@ export async function startRecordingServer(): Promise<RecordingServer> {
         server.closeAllConnections();
         server.close(() => resolve());
       }),
+  };
+}
+
+/**
+ * One recording server for the whole file: started before the first test,
+ * closed after the last, and emptied of requests and routes before each test,
+ * which also points the API client at it unless `storeApiUrl` is false.
+ * Call it at the top of the file, before the file's own hooks, so those run
+ * after it and can add routes and settings of their own.
+ */
+export function useRecordingServer({ storeApiUrl = true } = {}): RecordingServer {
+  let started: RecordingServer | undefined;
+  const server = (): RecordingServer => {
+    if (!started) throw new Error('the recording server is started in beforeAll');
+    return started;
+  };
+  beforeAll(async () => {
+    started = await startRecordingServer();
+  });
+  afterAll(() => started?.close());
+  beforeEach(() => {
+    server().requests.length = 0;
+    server().routes.clear();
+    if (storeApiUrl) storeSettings({ apiUrl: server().origin });
+  });
+  return {
+    get origin() {
+      return server().origin;
+    },
+    get requests() {
+      return server().requests;
+    },
+    get routes() {
+      return server().routes;
+    },
+    route: (key, reply) => server().route(key, reply),
+    close: () => server().close(),
   };
 }
 

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useRecordingServer } from '../../test/recording-server';
 import { installFakeBridge } from '../../test/fake-bridge';
 import { useAppStore } from '../../store';
 import { DataSourcesPage } from './DataSourcesPage';
@@ -9,15 +9,8 @@ import { DataSourcesPage } from './DataSourcesPage';
 vi.setConfig({ testTimeout: 20_000 });
 const waitLong = { timeout: 8_000 };
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
   useAppStore.getState().setCachedConnectors([]);
   server.route('GET /v1/connectors', { json: { connectors: [] } });
   server.route('GET /v1/managed-agents/a1/channels', { json: { bindings: [] } });

@@ -2,23 +2,15 @@
 // saves what it holds (also unedited), a stored key never comes back.
 import { cleanup, render, screen } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useRecordingServer } from '../../test/recording-server';
 import { useAppStore } from '../../store';
 import { CloudKeys } from './CloudKeys';
 
 vi.setConfig({ testTimeout: 20_000 });
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  localStorage.clear();
-  storeSettings({ apiUrl: server.origin });
   server.route('GET /v1/models', { json: { data: [{ id: 'qwen2.5:7b' }] } });
   useAppStore.setState({ logEntries: [] });
 });

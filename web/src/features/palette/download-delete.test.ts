@@ -1,9 +1,9 @@
 // Downloads and deletes against a real loopback server: a pull the server
 // accepts is finished only when the model is listed; a refusal says why in
 // plain words; a deleted selection moves on.
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { toast } from 'sonner';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { useRecordingServer } from '../../test/recording-server';
 import { useAppStore } from '../../store';
 import { deleteInstalledModel, downloadModel, type PaletteMarks } from './model-actions';
 import { pullingModel } from './pull-follow';
@@ -11,15 +11,8 @@ import { pullingModel } from './pull-follow';
 vi.mock('sonner', () => ({ toast: { error: vi.fn(), success: vi.fn() } }));
 vi.setConfig({ testTimeout: 20_000 });
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
   useAppStore.setState({ models: [{ id: 'qwen2.5:7b' }], selectedModel: 'qwen2.5:7b', logEntries: [] });
   vi.mocked(toast.error).mockClear();
   vi.mocked(toast.success).mockClear();

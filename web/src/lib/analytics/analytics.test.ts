@@ -1,5 +1,5 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { useRecordingServer, storeSettings } from '../../test/recording-server';
 
 // The real client would send traffic; this one records what it was told.
 const client = vi.hoisted(() => ({
@@ -10,16 +10,10 @@ const client = vi.hoisted(() => ({
 }));
 vi.mock('posthog-js', () => ({ default: client }));
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer({ storeApiUrl: false });
 beforeEach(() => {
   vi.resetModules();
   vi.clearAllMocks();
-  server.requests.length = 0;
-  server.routes.clear();
 });
 
 const fresh = () => import('./analytics');

@@ -1,16 +1,8 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { coordinateAgents } from './coordinate';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
+import { useRecordingServer, storeSettings } from '../../test/recording-server';
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
-beforeEach(() => {
-  server.requests.length = 0;
-  storeSettings({ apiUrl: server.origin });
-});
+const server = useRecordingServer();
 
 describe('coordinateAgents', () => {
   it('posts the request, hands over every event and answers the last done', async () => {

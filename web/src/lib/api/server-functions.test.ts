@@ -1,22 +1,10 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import * as api from './index';
 import { installFakeBridge } from '../../test/fake-bridge';
-import {
-  startRecordingServer,
-  storeSettings,
-  useNodeMultipart,
-  type RecordingServer,
-} from '../../test/recording-server';
+import { useRecordingServer, storeSettings, useNodeMultipart } from '../../test/recording-server';
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(async () => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
   await useNodeMultipart(vi.stubGlobal);
 });
 afterEach(() => {

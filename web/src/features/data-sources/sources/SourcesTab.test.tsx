@@ -2,23 +2,16 @@
 // lists, a failed first load, answers that are not JSON, and one connect
 // waiting on a sign-in while the user turns to another card.
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startRecordingServer, storeSettings, type RecordingServer } from '../../../test/recording-server';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useRecordingServer } from '../../../test/recording-server';
 import { useAppStore } from '../../../store';
 import { SourcesTab } from './SourcesTab';
 
 vi.setConfig({ testTimeout: 20_000 });
 const waitLong = { timeout: 8_000 };
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(() => {
-  server.requests.length = 0;
-  server.routes.clear();
-  storeSettings({ apiUrl: server.origin });
   useAppStore.getState().setCachedConnectors(null);
 });
 afterEach(() => {

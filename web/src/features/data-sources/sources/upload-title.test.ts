@@ -1,16 +1,10 @@
 import { File as NodeFile } from 'node:buffer';
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startRecordingServer, storeSettings, useNodeMultipart, type RecordingServer } from '../../../test/recording-server';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { useRecordingServer, useNodeMultipart } from '../../../test/recording-server';
 import { ingestFiles, ingestText } from './upload';
 
-let server: RecordingServer;
-beforeAll(async () => {
-  server = await startRecordingServer();
-});
-afterAll(() => server.close());
+const server = useRecordingServer();
 beforeEach(async () => {
-  server.requests.length = 0;
-  storeSettings({ apiUrl: server.origin });
   await useNodeMultipart(vi.stubGlobal);
   server.route('POST /v1/connectors/upload/ingest', { json: { chunks_added: 1 } });
   server.route('POST /v1/connectors/upload/ingest/files', { json: { chunks_added: 2 } });
