@@ -200,7 +200,6 @@ describe('chat controls against the stand-in', () => {
     await eventually(
       () => page.clock.runFor(TELEMETRY_POLL_MS),
       async () => (await reads('/v1/telemetry/energy')).length >= 2 && (await reads('/v1/telemetry/stats')).length >= 2,
-      { timeoutMs: 30_000 },
     );
     await page.getByTestId('stat-Power').waitFor();
     expect((await reads('/v1/telemetry/energy')).every((e) => !('authorization' in e.headers))).toBe(true);

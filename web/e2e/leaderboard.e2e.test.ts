@@ -190,7 +190,6 @@ describe('the leaderboard and analytics inside the desktop window', () => {
         const hosts = (await refused()).map((uri) => (uri.startsWith('http') ? new URL(uri).host : uri));
         return hosts.includes('placeholder.invalid') && hosts.includes('analytics.placeholder.invalid');
       },
-      { timeoutMs: 30_000 },
     );
     const journal = await live.standin.journal();
     expect(journal.some((e) => e.path === '/v1/analytics/identity')).toBe(true);

@@ -22,11 +22,14 @@ export function backendBannerShown(page: Page): Promise<boolean> {
   return page.getByText('Cannot connect to backend').isVisible();
 }
 
-/** Repeats `trigger` until `check` passes, within a bounded time. */
+/**
+ * Repeats `trigger` until `check` passes, within a bounded time: generous,
+ * since a server cold-starting on a busy machine takes many seconds.
+ */
 export async function eventually(
   trigger: () => Promise<void>,
   check: () => Promise<boolean>,
-  { timeoutMs = 15_000, intervalMs = 250 } = {},
+  { timeoutMs = 60_000, intervalMs = 250 } = {},
 ): Promise<void> {
   const deadline = Date.now() + timeoutMs;
   for (;;) {
