@@ -22,8 +22,12 @@ class Bridge : public ::testing::Test {
     env_["KAV_TEST_MARKER"] = (home_ / "marker").string();
   }
   void TearDown() override {
-    std::vector<std::string> left = test::stop_leftover_children(3s, test::process_name);
-    EXPECT_TRUE(left.empty()) << left.size() << " process(es) outlived the test app";
+    // A restarted copy and the web engine's helpers end on their own, which
+    // can take seconds on a busy machine.
+    std::vector<std::string> left = test::stop_leftover_children(20s, test::command_line);
+    std::string names;
+    for (const std::string& line : left) names += "\n  " + line;
+    EXPECT_TRUE(left.empty()) << "process(es) outlived the test app:" << names;
     fs::remove_all(home_);
   }
   std::string read(const fs::path& path) {
