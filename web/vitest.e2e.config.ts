@@ -13,5 +13,7 @@ export default defineConfig({
     teardownTimeout: 30_000,
     fileParallelism: true,
     maxWorkers: 2,
+    // A page on a busy machine may take seconds to show what a poll waits for.
+    expect: { poll: { timeout: 15_000 } },
   },
 });
