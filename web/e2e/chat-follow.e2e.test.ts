@@ -139,10 +139,18 @@ describe('reading a long answer', () => {
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
   }, 120_000);
 
-  it('leaves the view where the reader scrolled it, and follows again once they come back', async () => {
-    const answer = mixedAnswer(9_000);
+  // Slowed down, the page learns of the wheel's scroll frames after the wheel
+  // itself, as on a busy machine.
+  it.each([
+    ['', 1, 9_000],
+    [' on a slow machine', 8, 40_000],
+  ])('leaves the view where the reader scrolled it, and follows again once they come back%s', async (_, slowdown, length) => {
+    // Still streaming when the reader scrolls, however slow the page.
+    const answer = mixedAnswer(length);
     await streamAnswer(answer, 40, 48);
     const page = await openChat();
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     await useChatMode(page);
     await send(page, 'Write the report');
     const area = page.getByTestId('message-area');
@@ -169,9 +177,14 @@ describe('reading a long answer', () => {
     const seen = await area.evaluate((e) => {
       const r = e.getBoundingClientRect();
       const under = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) as HTMLElement;
-      // The reply itself: what lies under the pointer may be replaced as the
-      // highlighting arrives, and a detached element has no place on screen.
-      const target = (under.closest('[data-role="assistant"]') as HTMLElement | null) ?? under;
+      // The part of the reply under the pointer: what lies inside it may be
+      // replaced as the highlighting arrives (a detached element has no place
+      // on screen), and the reply's own top moves with parts above the view
+      // that change height, as the engine keeps what is shown in place.
+      const target =
+        (under.closest('.answer-part') as HTMLElement | null) ??
+        (under.closest('[data-role="assistant"]') as HTMLElement | null) ??
+        under;
       (window as unknown as { __seen: HTMLElement }).__seen = target;
       return { top: target.getBoundingClientRect().top, length: e.textContent?.length ?? 0 };
     });
@@ -188,7 +201,7 @@ describe('reading a long answer', () => {
     await sampleAfterEnd(page, 1000);
     const { distances } = await stopSampling(page);
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
-  }, 90_000);
+  }, 120_000);
 
   it('never shows less of the answer than the frame before as a stream ends beside a long history', async () => {
     // Numbered sentences: the highest number shown tells how much of the answer a frame holds.

@@ -21,9 +21,16 @@ export const FOLLOW_DISTANCE_PX = 100;
 const INPUT_SCROLL_MS = 600;
 /** A finger's fling, or the scroll bar's last move, goes on after the release. */
 const RELEASE_SCROLL_MS = 1500;
+/**
+ * The longest a reader's input may wait for its scroll to reach the page: the
+ * engine scrolls apart from the page's own work, and on a busy machine the
+ * page may learn of it seconds after the input.
+ */
+const INPUT_LANDS_MS = 5000;
 
 const KEYS_UP = new Set(['ArrowUp', 'PageUp', 'Home']);
-const KEYS_DOWN = new Set(['ArrowDown', 'PageDown', 'End']);
+/** What a wheel's line, or the down arrow, scrolls: about a line of text. */
+const LINE_PX = 40;
 
 function typingInto(target: EventTarget | null): boolean {
   return target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
@@ -41,6 +48,8 @@ export function useFollowEnd(
   // is down; `upwards` unless the reader's last move was down (a finger or the
   // bar may go either way).
   const readerUntil = useRef(0);
+  // Until then an upward input's scroll has not reached the page: it is the reader's however late it comes.
+  const landingUntil = useRef(0);
   const held = useRef(false);
   const upwards = useRef(false);
   // The content changed size since the last scroll event: that scroll is its doing.
@@ -49,7 +58,10 @@ export function useFollowEnd(
   // against text that arrived since and was not yet followed.
   const followedEnd = useRef(0);
 
-  const readerScrolling = useCallback(() => held.current || performance.now() < readerUntil.current, []);
+  const readerScrolling = useCallback(() => {
+    const now = performance.now();
+    return held.current || now < readerUntil.current || now < landingUntil.current;
+  }, []);
 
   const clearResized = useRef(0);
   const toEnd = useCallback(() => {
@@ -74,6 +86,7 @@ export function useFollowEnd(
     follow.current = true;
     held.current = false;
     readerUntil.current = 0;
+    landingUntil.current = 0;
     toEnd();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);
@@ -96,11 +109,27 @@ export function useFollowEnd(
       readerUntil.current = Math.max(readerUntil.current, performance.now() + ms);
       upwards.current = up;
     };
-    const onWheel = (event: WheelEvent) => scrollsFor(INPUT_SCROLL_MS, event.deltaY < 0);
+    // A wheel turn or a key press whose scroll is still to come. One that
+    // takes the view down to the end resumes the following at once: its
+    // scroll may reach the page only after more text has come in below.
+    const inputScrolls = (up: boolean, downPx = 0) => {
+      scrollsFor(INPUT_SCROLL_MS, up);
+      landingUntil.current = performance.now() + INPUT_LANDS_MS;
+      if (downPx > 0 && element.scrollHeight - element.clientHeight - element.scrollTop - downPx < FOLLOW_DISTANCE_PX) {
+        follow.current = true;
+      }
+    };
+    const onWheel = (event: WheelEvent) => {
+      const unit = [1, LINE_PX, element.clientHeight][event.deltaMode] ?? 1;
+      inputScrolls(event.deltaY < 0, event.deltaY * unit);
+    };
     const onKey = (event: KeyboardEvent) => {
       if (typingInto(event.target)) return;
       const up = KEYS_UP.has(event.key) || (event.key === ' ' && event.shiftKey);
-      if (up || KEYS_DOWN.has(event.key) || event.key === ' ') scrollsFor(INPUT_SCROLL_MS, up);
+      if (up) inputScrolls(true);
+      else if (event.key === 'End') inputScrolls(false, Infinity);
+      else if (event.key === 'ArrowDown') inputScrolls(false, LINE_PX);
+      else if (event.key === 'PageDown' || event.key === ' ') inputScrolls(false, element.clientHeight * 0.8);
     };
     const press = () => {
       held.current = true;
@@ -146,7 +175,11 @@ export function useFollowEnd(
     if (!reader && resizedBefore) return;
     const fromEnd = element.scrollHeight - element.clientHeight - element.scrollTop;
     const fromFollowedEnd = followedEnd.current - element.scrollTop;
-    follow.current = Math.min(fromEnd, fromFollowedEnd) < FOLLOW_DISTANCE_PX;
+    // The input's scroll has landed once the view has moved up from where it was followed to.
+    if (!upwards.current || fromFollowedEnd >= 1) landingUntil.current = 0;
+    const near = Math.min(fromEnd, fromFollowedEnd) < FOLLOW_DISTANCE_PX;
+    // Only a move up takes the view away: one down may land short of text that came in meanwhile.
+    follow.current = reader && !upwards.current ? follow.current || near : near;
   }, [area, readerScrolling]);
 
   return { onScroll };
