@@ -10,10 +10,10 @@
 // A move of the view while the content stands still (the browser's find, a
 // link to a place in the page) is the reader's too.
 //
-// Scrolls that come with a change of the content are passed over without
-// reading the scroll geometry, which would force a layout on every frame of
-// a stream; the follow itself runs in the size observer, after layout, where
-// the reads are free.
+// Scrolls that come with a change of the content are passed over reading
+// only the scroll position, and only while following, so that a frame of a
+// stream forces no extra layout; the follow itself runs in the size observer,
+// after layout, where the reads are free.
 import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
 
 export const FOLLOW_DISTANCE_PX = 100;
@@ -172,7 +172,12 @@ export function useFollowEnd(
     const reader = readerScrolling();
     const resizedBefore = resized.current;
     resized.current = false;
-    if (!reader && resizedBefore) return;
+    // In a frame whose content changed, a scroll is the content's doing, unless
+    // it took the view well above where it was followed to: a find, a link or
+    // a script moved it while earlier messages were being drawn.
+    if (!reader && resizedBefore && (!follow.current || followedEnd.current - element.scrollTop < FOLLOW_DISTANCE_PX)) {
+      return;
+    }
     const fromEnd = element.scrollHeight - element.clientHeight - element.scrollTop;
     const fromFollowedEnd = followedEnd.current - element.scrollTop;
     // The input's scroll has landed once the view has moved up from where it was followed to.
