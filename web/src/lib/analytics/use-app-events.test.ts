@@ -12,15 +12,18 @@ beforeEach(() => {
   useAppStore.setState({ selectedModel: '' });
 });
 
-/** The model_changed events sent while the selection goes through `models`, as plain ids. */
-async function changesSent(models: string[]): Promise<string[][]> {
+/**
+ * The model_changed events sent while the selection goes through `models`, as
+ * plain ids, once `expected` of them have come: the hook sends each after its
+ * digests are worked out, which a busy machine may take a while to finish.
+ */
+async function changesSent(models: string[], expected: number): Promise<string[][]> {
   const { unmount } = renderHook(() => useModelChangeTracking());
   for (const model of models) {
     await act(async () => useAppStore.setState({ selectedModel: model }));
   }
-  // Digests asked for now are worked out after the hook's own: once these
-  // are in, every event the hook was going to send has been sent.
   const byHash = new Map(await Promise.all(models.map(async (m) => [await hashId(m), m] as const)));
+  await vi.waitFor(() => expect(vi.mocked(track).mock.calls.length).toBeGreaterThanOrEqual(expected), { timeout: 10_000 });
   await act(async () => {});
   unmount();
   return vi.mocked(track).mock.calls.map(([event, properties]) => {
@@ -36,11 +39,11 @@ describe('model_changed', () => {
     ['switches back and forth', ['a', 'b', 'a'], [['model_changed', 'a', 'b'], ['model_changed', 'b', 'a']]],
     ['a selection cleared and made again', ['a', '', 'b'], []],
   ])('%s', async (_name, models, sent) => {
-    expect(await changesSent(models)).toEqual(sent);
+    expect(await changesSent(models, sent.length)).toEqual(sent);
   });
 
   it('sends the models only as 16-digit hashes', async () => {
-    await changesSent(['llama3.2:3b', 'qwen2.5:7b']);
+    await changesSent(['llama3.2:3b', 'qwen2.5:7b'], 1);
     expect(vi.mocked(track).mock.calls[0]?.[1]).toEqual({
       from_model_hash: expect.stringMatching(/^[0-9a-f]{16}$/),
       to_model_hash: expect.stringMatching(/^[0-9a-f]{16}$/),
