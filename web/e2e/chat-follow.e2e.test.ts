@@ -161,14 +161,21 @@ describe('reading a long answer', () => {
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     // The wheel's scroll lands a frame or more after the event: wait for it,
     // not for the distance, which also grows while a turn of the wheel holds the view.
+    // The position is also read after each follow (this observer runs after
+    // the page's): a follow and the wheel's scroll in one frame make one
+    // scroll event, whose position is then measured from the followed end.
     await area.evaluate((e) => {
       const seen = window as unknown as { __movedUp: number };
       seen.__movedUp = 0;
       let last = e.scrollTop;
-      e.addEventListener('scroll', () => {
+      const read = () => {
         if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
         last = e.scrollTop;
-      });
+      };
+      e.addEventListener('scroll', read);
+      const followed = new ResizeObserver(read);
+      followed.observe(e);
+      if (e.firstElementChild) followed.observe(e.firstElementChild);
     });
     await page.mouse.wheel(0, -150);
     await expect.poll(() => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp)).toBeGreaterThanOrEqual(FOLLOW_GAP);

@@ -48,7 +48,7 @@ export function useFollowEnd(
   // is down; `upwards` unless the reader's last move was down (a finger or the
   // bar may go either way).
   const readerUntil = useRef(0);
-  // Until then an upward input's scroll has not reached the page: it is the reader's however late it comes.
+  // Until then an input's scroll has not reached the page: it is the reader's however late it comes.
   const landingUntil = useRef(0);
   const held = useRef(false);
   const upwards = useRef(false);
@@ -64,6 +64,7 @@ export function useFollowEnd(
   }, []);
 
   const clearResized = useRef(0);
+  useEffect(() => () => cancelAnimationFrame(clearResized.current), []);
   const toEnd = useCallback(() => {
     // A scroll that a change of size causes is dispatched in the next frame,
     // before its animation callbacks: past that, a scroll is no longer the
