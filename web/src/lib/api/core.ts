@@ -214,6 +214,25 @@ export function statusError(text: string, status: number): Error {
   return new Error(`${text}: ${status}`);
 }
 
+/** A success answer whose body is not JSON: a proxy's page, another server's plain "OK". */
+export class UnreadableAnswerError extends Error {
+  override name = 'UnreadableAnswerError';
+}
+
+/**
+ * The JSON body of a server's answer. A body that cannot be read as JSON
+ * fails with "<failure>: the server's answer could not be read (HTTP
+ * <status>)": the parser's own words ("Unexpected token '<'…") tell the
+ * user nothing.
+ */
+export async function readJson<T = unknown>(response: Response, failure: string): Promise<T> {
+  try {
+    return (await response.json()) as T;
+  } catch {
+    throw new UnreadableAnswerError(`${failure}: the server's answer could not be read (HTTP ${response.status})`);
+  }
+}
+
 /** The message of any thrown value: an Error's message, a rejected string, or its text form. */
 export function messageOf(error: unknown): string {
   if (error instanceof Error) return error.message;

@@ -14,11 +14,13 @@ export {
   messageOf,
   readCloudApiKeys,
   readDetail,
+  readJson,
   readStoredSettings,
   resolveApiBase,
   resolveResearchBase,
   serverFetch,
   untilServerTrusted,
+  UnreadableAnswerError,
   type CloudApiKeys,
 } from './core';
 export { currentServerWord, subscribeServerWord, type BootWord, type ServerWord } from './server-word';
