@@ -1,6 +1,7 @@
 // Inside the desktop window the page trusts the server's address only on the
 // program's word (check_health): nothing goes there while the word is no,
 // the page's requests start once it is yes, and stop again when it turns no.
+// Media elements that load from the server's address wait for it too.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startupPageSeen } from './support/browser';
@@ -12,9 +13,9 @@ describe('the desktop page and the program\'s word on its server', () => {
   const live = useStandinAndBrowser();
   const freshContext = useContextPerTest(live);
 
-  async function desktopPage(): Promise<Page> {
+  async function desktopPage(items: Record<string, string> = {}): Promise<Page> {
     const pageOrigin = `http://localhost:${live.standin.port}`;
-    const context = await freshContext({ storage: { origin: pageOrigin, items: startupPageSeen } });
+    const context = await freshContext({ storage: { origin: pageOrigin, items: { ...startupPageSeen, ...items } } });
     await installFakeBridge(context, { apiBase: live.standin.baseUrl, health: false, bootState: 'starting' });
     return context.newPage();
   }
@@ -67,5 +68,35 @@ describe('the desktop page and the program\'s word on its server', () => {
       async () => (await page.getByText('The local server is not ready').count()) > 0 && (await healthAnswers(page)) > asked + 3,
     );
     expect(await pageRequests()).toEqual([]);
+  });
+
+  it('a stored digest player gets the server\'s address only once check_health is true', async () => {
+    const audioUrl = `${live.standin.baseUrl}/api/digest/audio`;
+    const conversation = {
+      id: 'c1',
+      title: 'Morning',
+      createdAt: 1,
+      updatedAt: 2,
+      model: 'default',
+      messages: [
+        { id: 'm1', role: 'user', content: 'My digest, please', timestamp: 1 },
+        { id: 'm2', role: 'assistant', content: 'Here is your digest.', timestamp: 2, audio: { url: audioUrl } },
+      ],
+    };
+    const page = await desktopPage({
+      'Kavelund-conversations': JSON.stringify({ version: 1, activeId: 'c1', conversations: { c1: conversation } }),
+    });
+    await live.standin.clearJournal();
+    await page.goto(`http://localhost:${live.standin.port}/`);
+    await page.getByText('Morning Digest').waitFor();
+    const player = page.locator('audio');
+
+    await eventually(() => triggerHealthCheck(page), async () => (await healthAnswers(page)) >= 3);
+    expect(await player.getAttribute('src')).toBeNull();
+    expect(await pageRequests()).toEqual([]);
+
+    await setHealth(page, true);
+    await eventually(() => triggerHealthCheck(page), async () => (await player.getAttribute('src')) === audioUrl);
+    await eventually(async () => {}, async () => (await pageRequests()).includes('GET /api/digest/audio'));
   });
 });

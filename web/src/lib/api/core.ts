@@ -177,7 +177,8 @@ export function askProgramHealth(): Promise<boolean> {
   return shareHealthQuestion(async () => (await invokeWithApiUrl<unknown>('check_health')) === true);
 }
 
-function heldForTheProgramsWord(url: string): boolean {
+/** True while the page, inside the desktop, keeps `url` waiting for the program's word on its server. */
+export function heldForTheProgramsWord(url: string): boolean {
   return isDesktopShell() && isProgramServerUrl(url) && !currentServerWord().trusted;
 }
 

@@ -7,6 +7,7 @@ export {
   cloudKeysHeaderValue,
   cloudModelPrefixes,
   getAuthHeaders,
+  heldForTheProgramsWord,
   invokeWithApiUrl,
   isCloudModel,
   isDesktopShell,
