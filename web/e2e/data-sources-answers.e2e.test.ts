@@ -1,6 +1,7 @@
 // The data sources tab against the stand-in when its answers go wrong: a list
-// with a malformed entry, a failed first load, an upload answered "OK", and a
-// sign-in that never completes while the user turns to another source.
+// with a malformed entry, a failed first load, lists answered with something
+// other than JSON, an upload answered "OK", and a sign-in that never completes
+// while the user turns to another source.
 import { afterEach, describe, expect, it } from 'vitest';
 import type { BrowserContext, Locator, Page } from 'playwright-core';
 import { newContext, settingsItem, startupPageSeen } from './support/browser';
@@ -62,6 +63,27 @@ describe('data sources tab: odd answers against the stand-in', () => {
     await page.getByRole('button', { name: 'Try again' }).click();
     await page.getByTestId('connected-apple_notes').waitFor();
     expect(await page.getByRole('alert').count()).toBe(0);
+  });
+
+  // As a proxy or another web server on the address would answer.
+  const notJson = {
+    html: { 'Content-Type': 'text/html; charset=utf-8', body: '<!doctype html><html><body>It works!</body></html>' },
+    ok: { 'Content-Type': 'text/plain', body: 'OK' },
+  };
+  it.each([
+    ['sources', 'light', '/v1/connectors', notJson.html, 'Could not load the sources: Failed to list connectors'],
+    ['sources', 'dark', '/v1/connectors', notJson.ok, 'Could not load the sources: Failed to list connectors'],
+    ['messaging', 'light', '/v1/managed-agents', notJson.ok, 'Could not set up your assistant: Failed to fetch agents'],
+    ['messaging', 'dark', '/v1/managed-agents', notJson.html, 'Could not set up your assistant: Failed to fetch agents'],
+  ] as const)('the %s tab says in plain words that a list answered 200 with no JSON could not be read (%s theme)', async (tab, theme, path, answer, failure) => {
+    await live.standin.scriptRoute({ method: 'GET', path, status: 200, headers: { 'Content-Type': answer['Content-Type'] }, body: answer.body });
+    const page = await openPage(theme);
+    if (tab === 'messaging') await page.getByRole('tab', { name: 'Messaging Channels' }).click();
+    const alert = page.getByRole('alert');
+    await alert.waitFor();
+    expect(await alert.innerText()).toBe(`${failure}: the server's answer could not be read (HTTP 200)`);
+    expect(await page.locator('body').innerText()).not.toMatch(/JSON|Unexpected token|doctype/);
+    await shoot(page, `${tab}-list-not-json-${theme}`, alert);
   });
 
   it('an upload answered 200 "OK" fails in plain words', async () => {

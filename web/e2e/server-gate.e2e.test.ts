@@ -1,6 +1,8 @@
 // Inside the desktop window the page trusts the server's address only on the
 // program's word (check_health): nothing goes there while the word is no,
 // the page's requests start once it is yes, and stop again when it turns no.
+// Media elements that load from the server's address wait for it too, and so
+// does the agents page, which reads the server on its fixed port.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { startupPageSeen } from './support/browser';
@@ -12,9 +14,9 @@ describe('the desktop page and the program\'s word on its server', () => {
   const live = useStandinAndBrowser();
   const freshContext = useContextPerTest(live);
 
-  async function desktopPage(): Promise<Page> {
+  async function desktopPage(items: Record<string, string> = {}): Promise<Page> {
     const pageOrigin = `http://localhost:${live.standin.port}`;
-    const context = await freshContext({ storage: { origin: pageOrigin, items: startupPageSeen } });
+    const context = await freshContext({ storage: { origin: pageOrigin, items: { ...startupPageSeen, ...items } } });
     await installFakeBridge(context, { apiBase: live.standin.baseUrl, health: false, bootState: 'starting' });
     return context.newPage();
   }
@@ -67,5 +69,60 @@ describe('the desktop page and the program\'s word on its server', () => {
       async () => (await page.getByText('The local server is not ready').count()) > 0 && (await healthAnswers(page)) > asked + 3,
     );
     expect(await pageRequests()).toEqual([]);
+  });
+
+  it('a stored digest player gets the server\'s address only once check_health is true', async () => {
+    const audioUrl = `${live.standin.baseUrl}/api/digest/audio`;
+    const conversation = {
+      id: 'c1',
+      title: 'Morning',
+      createdAt: 1,
+      updatedAt: 2,
+      model: 'default',
+      messages: [
+        { id: 'm1', role: 'user', content: 'My digest, please', timestamp: 1 },
+        { id: 'm2', role: 'assistant', content: 'Here is your digest.', timestamp: 2, audio: { url: audioUrl } },
+      ],
+    };
+    const page = await desktopPage({
+      'Kavelund-conversations': JSON.stringify({ version: 1, activeId: 'c1', conversations: { c1: conversation } }),
+    });
+    await live.standin.clearJournal();
+    await page.goto(`http://localhost:${live.standin.port}/`);
+    await page.getByText('Morning Digest').waitFor();
+    const player = page.locator('audio');
+
+    await eventually(() => triggerHealthCheck(page), async () => (await healthAnswers(page)) >= 3);
+    expect(await player.getAttribute('src')).toBeNull();
+    expect(await pageRequests()).toEqual([]);
+
+    await setHealth(page, true);
+    await eventually(() => triggerHealthCheck(page), async () => (await player.getAttribute('src')) === audioUrl);
+    await eventually(async () => {}, async () => (await pageRequests()).includes('GET /api/digest/audio'));
+  });
+
+  it('the agents page sends nothing to the server\'s port while check_health is false, a refresh included', async () => {
+    // The program's server as it is in use: port 8000, answered here by the test, so
+    // nothing reaches whatever listens there. The page itself comes from the stand-in.
+    const pageOrigin = `http://localhost:${live.standin.port}`;
+    const context = await freshContext({ storage: { origin: pageOrigin, items: startupPageSeen } });
+    await installFakeBridge(context, { apiBase: 'http://127.0.0.1:8000', health: false, bootState: 'starting' });
+    const sent: string[] = [];
+    await context.route(
+      (url) => url.port === '8000',
+      (route) => {
+        sent.push(`${route.request().method()} ${route.request().url()}`);
+        return route.abort('connectionrefused');
+      },
+    );
+    const page = await context.newPage();
+    await page.goto(`${pageOrigin}/agents`);
+    await page.getByRole('heading', { name: 'Agent Statuses' }).waitFor();
+    await page.getByRole('alert').waitFor();
+    await eventually(() => triggerHealthCheck(page), async () => (await healthAnswers(page)) >= 3);
+    const asked = await healthAnswers(page);
+    await page.getByRole('button', { name: 'Refresh' }).click();
+    await eventually(() => triggerHealthCheck(page), async () => (await healthAnswers(page)) > asked + 1);
+    expect(sent).toEqual([]);
   });
 });

@@ -27,7 +27,7 @@ describe('a success answer that is not JSON', () => {
   it('fails a connect with a plain text, not the parser\'s', async () => {
     server.route('POST /v1/connectors/notion/connect', { text: 'OK' });
     await expect(connectConnector('notion', { token: 't' })).rejects.toThrow(
-      "Failed to connect notion: the server's answer could not be read",
+      "Failed to connect notion: the server's answer could not be read (HTTP 200)",
     );
   });
 

@@ -2,7 +2,7 @@
 // server's data-source connectors. Connector ids are encoded as path
 // segments and appear unchanged in failure texts.
 import type { ConnectorState, SyncStatus } from './records';
-import { apiFetch, isDesktopShell, resolveApiBase, statusError, untilServerTrusted } from './api/core';
+import { apiFetch, isDesktopShell, readJson, resolveApiBase, statusError, untilServerTrusted } from './api/core';
 import { openWithShell } from './plugins';
 
 export const OAUTH_TIMEOUT_TEXT = 'Authorization timed out — please try again.';
@@ -63,24 +63,15 @@ function isConnectorEntry(value: unknown): value is ConnectorState {
 export async function listConnectors(): Promise<ConnectorState[]> {
   const response = await apiFetch('/v1/connectors');
   if (!response.ok) throw statusError('Failed to list connectors', response.status);
-  const body: unknown = await response.json();
+  const body = await readJson(response, 'Failed to list connectors');
   const list = typeof body === 'object' && body !== null ? (body as { connectors?: unknown }).connectors : undefined;
   return Array.isArray(list) ? list.filter(isConnectorEntry) : [];
-}
-
-/** A success answer's JSON body; an answer that is not JSON is no answer the page can use. */
-async function answerBody(response: Response, failure: string): Promise<unknown> {
-  try {
-    return await response.json();
-  } catch {
-    throw new Error(`${failure}: the server's answer could not be read`);
-  }
 }
 
 export async function getConnector(id: string, signal?: AbortSignal): Promise<ConnectorState> {
   const response = await apiFetch(path(id), signal ? { signal } : {});
   if (!response.ok) throw statusError(`Failed to get connector ${id}`, response.status);
-  return (await response.json()) as ConnectorState;
+  return readJson<ConnectorState>(response, `Failed to get connector ${id}`);
 }
 
 export async function connectConnector(id: string, credentials?: ConnectorCredentials): Promise<ConnectResult> {
@@ -90,7 +81,7 @@ export async function connectConnector(id: string, credentials?: ConnectorCreden
     body: JSON.stringify(connectBody(credentials)),
   });
   if (!response.ok) throw new Error(await detailOr(response, `Failed to connect ${id}: ${response.status}`));
-  const answer = await answerBody(response, `Failed to connect ${id}`);
+  const answer = await readJson(response, `Failed to connect ${id}`);
   return (typeof answer === 'object' && answer !== null ? answer : {}) as ConnectResult;
 }
 
@@ -102,7 +93,7 @@ export async function disconnectConnector(id: string): Promise<void> {
 export async function getSyncStatus(id: string): Promise<SyncStatus> {
   const response = await apiFetch(path(id, '/sync'));
   if (!response.ok) throw statusError(`Failed to get sync status for ${id}`, response.status);
-  return (await response.json()) as SyncStatus;
+  return readJson<SyncStatus>(response, `Failed to get sync status for ${id}`);
 }
 
 export async function startSync(id: string): Promise<unknown> {

@@ -1,5 +1,6 @@
 // The server's agent status, read defensively: an entry may lack skills or
 // carry members this page does not know, and must still render.
+import { UnreadableAnswerError } from '../../lib/api';
 
 export interface AgentCard {
   key: string;
@@ -51,7 +52,7 @@ export function agentCards(agents: Entries): AgentCards {
 /** What the page says when the status could not be read; the console keeps the detail. */
 export function loadFailureText(error: unknown, server: string): string {
   const reason =
-    error instanceof SyntaxError
+    error instanceof UnreadableAnswerError
       ? 'its answer is not JSON'
       : error instanceof Error && /^HTTP \d+$/.test(error.message)
         ? `it answered ${error.message}`

@@ -1,5 +1,5 @@
 import { useCallback } from 'react';
-import { serverFetch } from '../../lib/api';
+import { readJson, serverFetch } from '../../lib/api';
 
 /** The agents' status is always read from the server on this machine's default port. */
 export const AGENTS_SERVER = 'http://localhost:8000';
@@ -10,7 +10,7 @@ export function useStorage(): { makeRequest: (path: string) => Promise<unknown> 
     try {
       const response = await serverFetch(`${AGENTS_SERVER}${path}`);
       if (!response.ok) throw new Error(`HTTP ${response.status}`);
-      return (await response.json()) as unknown;
+      return await readJson(response, 'Request failed');
     } catch (error) {
       console.error('[useStorage] Request failed:', error);
       throw error;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { EnergyTelemetry } from '../../lib/records';
+import { UnreadableAnswerError } from '../../lib/api';
 import { cloudComparisonRows } from './cost-figures';
 import { applyEnergyRound, chartPoint, EMPTY_ENERGY_VIEW, energyFailureText, thermalLabel, tileFigures } from './energy-figures';
 import { estimatedSize } from './storage-figures';
@@ -87,7 +88,7 @@ describe('energy card', () => {
   });
 
   it.each([
-    [new SyntaxError("Unexpected token '<', \"<!doctype \"... is not valid JSON"), 'Cannot load energy telemetry (the answer is not JSON)'],
+    [new UnreadableAnswerError("Failed: the server's answer could not be read (HTTP 200)"), 'Cannot load energy telemetry (the answer is not JSON)'],
     [new TypeError('Failed to fetch'), 'Cannot load energy telemetry (Failed to fetch)'],
   ])('words the failure %s plainly', (error, text) => {
     expect(energyFailureText(error)).toBe(text);

@@ -1,5 +1,5 @@
 // What the energy card makes of the server's telemetry answers.
-import { messageOf } from '../../lib/api';
+import { messageOf, UnreadableAnswerError } from '../../lib/api';
 import type { EnergySample, EnergyTelemetry, SavingsSummary, TelemetryStats } from '../../lib/records';
 import { formatCount } from '../chat/page/cloud-prices';
 
@@ -55,7 +55,7 @@ export const EMPTY_ENERGY_VIEW: EnergyView = { points: [] };
 /** What the card says when the energy request failed. */
 export function energyFailureText(error: unknown): string {
   // The parser's words ("Unexpected token '<'…") tell the user nothing.
-  const reason = error instanceof SyntaxError ? 'the answer is not JSON' : messageOf(error);
+  const reason = error instanceof UnreadableAnswerError ? 'the answer is not JSON' : messageOf(error);
   return `Cannot load energy telemetry (${reason})`;
 }
 

@@ -3,7 +3,7 @@
 // desktop the page's own origin serves only the built-in assets, and a server
 // started with an API key refuses a request without it.
 import { useEffect, useState } from 'react';
-import { apiFetch } from '../../lib/api';
+import { apiFetch, readJson } from '../../lib/api';
 import type { TraceRecord } from '../../lib/records';
 
 export const TRACE_LIMIT = 50;
@@ -21,7 +21,7 @@ export function useTraceList(): TraceList {
       try {
         const response = await apiFetch(`/v1/traces?limit=${TRACE_LIMIT}`, { signal: cancel.signal });
         if (!response.ok) return { traces: [], error: 'Cannot load traces' };
-        const body = (await response.json()) as { traces?: unknown };
+        const body = await readJson<{ traces?: unknown }>(response, 'Cannot load traces');
         return { traces: Array.isArray(body?.traces) ? (body.traces as TraceRecord[]) : [] };
       } catch {
         return { traces: [], error: 'Cannot load traces' };

@@ -20,7 +20,7 @@ export function MessagingTab({ agent }: { agent: ManagedAgentState }) {
         <span className={errorText} role="alert">
           Could not set up your assistant: {agent.failure}
         </span>
-        <button type="button" className={secondaryButtonClass} onClick={agent.retry}>
+        <button type="button" className={`${secondaryButtonClass} shrink-0`} onClick={agent.retry}>
           Try again
         </button>
       </div>

@@ -74,6 +74,32 @@ describe('a pull the server accepts', () => {
     expect(pullingModel()).toBeNull();
   });
 
+  it('waits between its looks with the palette\'s own timing: a pull that takes minutes ends installed', async () => {
+    // The clock is faked, so the server is played by a fetch that answers at once.
+    vi.useFakeTimers();
+    const start = Date.now();
+    const arrivesAfterMs = 7 * 60_000;
+    let looks = 0;
+    vi.stubGlobal('fetch', async (input: RequestInfo | URL) => {
+      if (String(input).endsWith('/v1/models/pull')) return new Response('{"job_id":"job-5"}');
+      looks += 1;
+      const data = Date.now() - start >= arrivesAfterMs ? [{ id: 'qwen2.5:7b' }, { id: 'llama3.2:1b' }] : [{ id: 'qwen2.5:7b' }];
+      return new Response(JSON.stringify({ data }));
+    });
+    try {
+      const { seen, marks } = recordingMarks();
+      const job = downloadModel('llama3.2:1b', marks);
+      await vi.advanceTimersByTimeAsync(arrivesAfterMs + 60_000);
+      await job;
+      expect(seen).toEqual(['error null', 'installed llama3.2:1b']);
+      expect(useAppStore.getState().selectedModel).toBe('llama3.2:1b');
+      expect(looks).toBeGreaterThan(1);
+    } finally {
+      vi.unstubAllGlobals();
+      vi.useRealTimers();
+    }
+  });
+
   it('tells its outcome in a toast when the palette closed meanwhile', async () => {
     server.route('POST /v1/models/pull', { json: { job_id: 'job-3' } });
     server.route('GET /v1/models', { json: { data: [{ id: 'llama3.2:1b' }] } });

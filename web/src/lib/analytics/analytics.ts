@@ -4,7 +4,7 @@
 // loads on demand, seconds after start: allowed events that come before it is
 // ready wait in a short queue and go out in order once it is.
 import type { PostHog } from 'posthog-js';
-import { resolveApiBase, serverFetch } from '../api';
+import { readJson, resolveApiBase, serverFetch } from '../api';
 import type { AnalyticsIdentity } from '../records';
 import { setFeatureUsedReporter } from '../../store';
 import { ANALYTICS_VERSION, isAnalyticsEvent, type AnalyticsEvent } from './events';
@@ -75,7 +75,7 @@ function usableIdentity(value: unknown): AnalyticsIdentity | null {
 async function fetchIdentity(base: string): Promise<AnalyticsIdentity | null> {
   const response = await serverFetch(`${base}/v1/analytics/identity`, { signal: AbortSignal.timeout(IDENTITY_TIMEOUT_MS) });
   if (!response.ok) return null;
-  return usableIdentity(await response.json());
+  return usableIdentity(await readJson(response, 'Failed to fetch the analytics identity'));
 }
 
 /** Started once by the boot sequence; never retried. */

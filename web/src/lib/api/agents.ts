@@ -3,14 +3,14 @@
 // Agent names and ids come from the user or the server; they are encoded as
 // path segments so a "/" or "?" in one cannot point the request elsewhere.
 import type { AgentMemoryEntry, AgentTrace, ChannelBinding, ManagedAgent, StorageStats } from '../records';
-import { apiFetch, messageOf, statusError } from './core';
+import { apiFetch, messageOf, readJson, statusError } from './core';
 
 const segment = encodeURIComponent;
 
 export async function listManagedAgents(): Promise<ManagedAgent[]> {
   const response = await apiFetch('/v1/managed-agents');
   if (!response.ok) throw statusError('Failed to fetch agents', response.status);
-  const body = (await response.json()) as { agents?: ManagedAgent[] };
+  const body = await readJson<{ agents?: ManagedAgent[] }>(response, 'Failed to fetch agents');
   return body.agents ?? [];
 }
 
@@ -21,13 +21,13 @@ export async function createManagedAgent(agent: Record<string, unknown>): Promis
     body: JSON.stringify(agent),
   });
   if (!response.ok) throw statusError('Failed to create agent', response.status);
-  return (await response.json()) as ManagedAgent;
+  return readJson<ManagedAgent>(response, 'Failed to create agent');
 }
 
 export async function listChannelBindings(agentId: string): Promise<ChannelBinding[]> {
   const response = await apiFetch(`/v1/managed-agents/${segment(agentId)}/channels`);
   if (!response.ok) return [];
-  const body = (await response.json()) as { bindings?: ChannelBinding[] };
+  const body = await readJson<{ bindings?: ChannelBinding[] }>(response, 'Failed to fetch channel bindings');
   return body.bindings ?? [];
 }
 
@@ -42,7 +42,7 @@ export async function bindChannel(
     body: JSON.stringify({ channel_type: channelType, config: config ?? {} }),
   });
   if (!response.ok) throw statusError('Failed to bind channel', response.status);
-  return response.json();
+  return readJson(response, 'Failed to bind channel');
 }
 
 export async function unbindChannel(agentId: string, bindingId: string): Promise<void> {
@@ -69,7 +69,7 @@ async function withFallback<T>(
     console.error(logText, error);
     return fallback(messageOf(error));
   }
-  return (await response.json()) as T;
+  return readJson<T>(response, 'Request failed');
 }
 
 export function getStorageStats(): Promise<StorageStats> {

@@ -177,7 +177,8 @@ export function askProgramHealth(): Promise<boolean> {
   return shareHealthQuestion(async () => (await invokeWithApiUrl<unknown>('check_health')) === true);
 }
 
-function heldForTheProgramsWord(url: string): boolean {
+/** True while the page, inside the desktop, keeps `url` waiting for the program's word on its server. */
+export function heldForTheProgramsWord(url: string): boolean {
   return isDesktopShell() && isProgramServerUrl(url) && !currentServerWord().trusted;
 }
 
@@ -212,6 +213,25 @@ export function invokeWithApiUrl<T = unknown>(command: string, args: CommandArgs
 /** "<text>: <status>", the form of every status failure. */
 export function statusError(text: string, status: number): Error {
   return new Error(`${text}: ${status}`);
+}
+
+/** A success answer whose body is not JSON: a proxy's page, another server's plain "OK". */
+export class UnreadableAnswerError extends Error {
+  override name = 'UnreadableAnswerError';
+}
+
+/**
+ * The JSON body of a server's answer. A body that cannot be read as JSON
+ * fails with "<failure>: the server's answer could not be read (HTTP
+ * <status>)": the parser's own words ("Unexpected token '<'…") tell the
+ * user nothing.
+ */
+export async function readJson<T = unknown>(response: Response, failure: string): Promise<T> {
+  try {
+    return (await response.json()) as T;
+  } catch {
+    throw new UnreadableAnswerError(`${failure}: the server's answer could not be read (HTTP ${response.status})`);
+  }
 }
 
 /** The message of any thrown value: an Error's message, a rejected string, or its text form. */

@@ -7,6 +7,7 @@ export {
   cloudKeysHeaderValue,
   cloudModelPrefixes,
   getAuthHeaders,
+  heldForTheProgramsWord,
   invokeWithApiUrl,
   isCloudModel,
   isDesktopShell,
@@ -14,11 +15,13 @@ export {
   messageOf,
   readCloudApiKeys,
   readDetail,
+  readJson,
   readStoredSettings,
   resolveApiBase,
   resolveResearchBase,
   serverFetch,
   untilServerTrusted,
+  UnreadableAnswerError,
   type CloudApiKeys,
 } from './core';
 export { currentServerWord, subscribeServerWord, type BootWord, type ServerWord } from './server-word';

@@ -1,7 +1,7 @@
 // Model list, pull, delete and warm-up.
 import { invokeCommand } from '../bridge';
 import type { ModelInfo } from '../records';
-import { apiFetch, isCloudModel, isDesktopShell, statusError } from './core';
+import { apiFetch, isCloudModel, isDesktopShell, readJson, statusError } from './core';
 
 const OLLAMA_GENERATE_URL = 'http://127.0.0.1:11434/api/generate';
 const PRELOAD_TIMEOUT_MS = 120_000;
@@ -9,7 +9,7 @@ const PRELOAD_TIMEOUT_MS = 120_000;
 export async function listModels(): Promise<ModelInfo[]> {
   const response = await apiFetch('/v1/models');
   if (!response.ok) throw statusError('Failed to fetch models', response.status);
-  const body = (await response.json()) as { data?: ModelInfo[] };
+  const body = await readJson<{ data?: ModelInfo[] }>(response, 'Failed to fetch models');
   return body.data ?? [];
 }
 

@@ -44,9 +44,21 @@ describe('failure texts for a failed status', () => {
     await expect(api.transcribeAudio(new Blob(['x']))).rejects.toThrow('Audio too short');
   });
 
-  it('a success answer that is not JSON fails with the parse error', async () => {
-    server.route('GET /v1/info', { text: '<html>' });
-    await expect(api.getServerInfo()).rejects.toThrow(SyntaxError);
+  it.each([
+    ['GET /v1/models', () => api.listModels(), 'Failed to fetch models'],
+    ['GET /v1/info', () => api.getServerInfo(), 'Failed to fetch server info'],
+    ['GET /v1/telemetry/energy', () => api.getEnergy(), 'Failed'],
+    ['POST /v1/settings/search-key', () => api.setSearchKey('k'), 'Failed to set search key'],
+    ['POST /v1/speech/transcribe', () => api.transcribeAudio(new Blob(['x'])), 'Transcription failed'],
+    ['GET /v1/managed-agents', () => api.listManagedAgents(), 'Failed to fetch agents'],
+    ['POST /v1/managed-agents', () => api.createManagedAgent({ name: 'n' }), 'Failed to create agent'],
+    ['GET /v1/managed-agents/a/channels', () => api.listChannelBindings('a'), 'Failed to fetch channel bindings'],
+    ['POST /v1/managed-agents/a/channels/bind', () => api.bindChannel('a', 'slack'), 'Failed to bind channel'],
+  ] as const)('%s answered 200 with a page, not JSON, fails in plain words', async (route, call, text) => {
+    server.route(route, { text: '<!doctype html><html></html>' });
+    const failure = call();
+    await expect(failure).rejects.toThrow(`${text}: the server's answer could not be read (HTTP 200)`);
+    await expect(failure).rejects.toBeInstanceOf(api.UnreadableAnswerError);
   });
 });
 
@@ -142,7 +154,7 @@ describe('storage views never fail on a failed request', () => {
 
   it('a success answer that is not JSON still rejects', async () => {
     server.route('GET /v1/agents/storage/stats', { text: 'oops' });
-    await expect(api.getStorageStats()).rejects.toThrow(SyntaxError);
+    await expect(api.getStorageStats()).rejects.toThrow("Request failed: the server's answer could not be read (HTTP 200)");
   });
 });
 

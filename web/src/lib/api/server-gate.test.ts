@@ -1,7 +1,8 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { startOAuthFlow } from '../connectors';
 import { installFakeBridge, type FakeBridge } from '../../test/fake-bridge';
 import { startRecordingServer, storeSettings, type RecordingServer } from '../../test/recording-server';
-import { SERVER_NOT_READY_TEXT, apiFetch, loadApiBase, resetApiBaseForTests, serverFetch } from './core';
+import { SERVER_NOT_READY_TEXT, apiFetch, loadApiBase, messageOf, resetApiBaseForTests, serverFetch } from './core';
 import { checkHealth, getBackendBootStatus } from './server';
 import { currentServerWord, resetServerWordForTests } from './server-word';
 
@@ -29,11 +30,12 @@ afterEach(() => {
   resetServerWordForTests();
 });
 
-async function inDesktop(): Promise<FakeBridge> {
+async function inDesktop(handlers: Parameters<typeof installFakeBridge>[0] = {}): Promise<FakeBridge> {
   bridge = installFakeBridge({
     get_api_base: () => server.origin,
     check_health: () => healthy,
     get_backend_boot_status: () => ({ state: 'starting', message: 'Port held' }),
+    ...handlers,
   });
   await loadApiBase();
   return bridge;
@@ -82,6 +84,29 @@ describe('the desktop page and its server', () => {
     expect(healthQuestions()).toBe(1);
     await getBackendBootStatus();
     expect(currentServerWord()).toEqual({ trusted: true, boot: { state: 'starting', message: 'Port held' } });
+  });
+
+  it("opens a source's sign-in page on the server's address only once check_health is true", async () => {
+    let signInOpened = (): void => undefined;
+    const nextOpening = () => new Promise<string>((resolve) => (signInOpened = () => resolve('opened')));
+    const desktop = await inDesktop({ 'plugin:shell|open': () => signInOpened() });
+    const openings = () => desktop.calls.filter((call) => call.name === 'plugin:shell|open');
+    const start = '/v1/connectors/gdrive/oauth/start';
+    const leave = new AbortController();
+    const outcome = (flow: Promise<void>) => flow.then(() => 'connected', (error: unknown) => messageOf(error));
+
+    const untrusted = nextOpening();
+    expect(await Promise.race([outcome(startOAuthFlow('gdrive', start, { signal: leave.signal })), untrusted])).toBe(SERVER_NOT_READY_TEXT);
+    expect(openings()).toEqual([]);
+
+    healthy = true;
+    const trusted = nextOpening();
+    const flow = outcome(startOAuthFlow('gdrive', start, { signal: leave.signal }));
+    // The shell binding loads as its own chunk first: on a busy machine that takes seconds.
+    expect(await Promise.race([flow, trusted])).toBe('opened');
+    expect(openings()).toEqual([{ name: 'plugin:shell|open', args: { path: `${server.origin}${start}` } }]);
+    leave.abort();
+    await flow;
   });
 
   it('does not hold a stored address elsewhere, which the program does not vouch for', async () => {

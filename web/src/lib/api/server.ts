@@ -7,13 +7,13 @@ import type {
   ServerInfo,
   TelemetryStats,
 } from '../records';
-import { apiFetch, askProgramHealth, invokeWithApiUrl, isDesktopShell, statusError } from './core';
+import { apiFetch, askProgramHealth, invokeWithApiUrl, isDesktopShell, readJson, statusError } from './core';
 import { recordBootWord } from './server-word';
 
 async function getJson<T>(path: string, failureText: string): Promise<T> {
   const response = await apiFetch(path);
   if (!response.ok) throw statusError(failureText, response.status);
-  return (await response.json()) as T;
+  return readJson<T>(response, failureText);
 }
 
 async function postJson(path: string, body: unknown, failureText: string): Promise<unknown> {
@@ -23,7 +23,7 @@ async function postJson(path: string, body: unknown, failureText: string): Promi
     body: JSON.stringify(body),
   });
   if (!response.ok) throw statusError(failureText, response.status);
-  return response.json();
+  return readJson(response, failureText);
 }
 
 export function getSavings(): Promise<SavingsSummary> {

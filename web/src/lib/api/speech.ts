@@ -1,5 +1,5 @@
 // Speech transcription and the speech service's health.
-import { apiFetch, invokeWithApiUrl, isDesktopShell, messageOf, readDetail, statusError } from './core';
+import { apiFetch, invokeWithApiUrl, isDesktopShell, messageOf, readDetail, readJson, statusError } from './core';
 
 export async function transcribeAudio(audio: Blob, filename = 'recording.webm'): Promise<{ text: string }> {
   if (isDesktopShell()) {
@@ -17,7 +17,7 @@ export async function transcribeAudio(audio: Blob, filename = 'recording.webm'):
   if (!response.ok) {
     throw new Error((await readDetail(response)) ?? statusError('Transcription failed', response.status).message);
   }
-  return (await response.json()) as { text: string };
+  return readJson<{ text: string }>(response, 'Transcription failed');
 }
 
 export async function getSpeechHealth(): Promise<{ available: boolean }> {
@@ -30,5 +30,5 @@ export async function getSpeechHealth(): Promise<{ available: boolean }> {
   }
   const response = await apiFetch('/v1/velmar/health');
   if (!response.ok) return { available: false };
-  return (await response.json()) as { available: boolean };
+  return readJson<{ available: boolean }>(response, 'Failed to fetch speech health');
 }

@@ -1,10 +1,12 @@
 // Player of the spoken "Morning Digest" attached to a reply.
 import { useRef, useState, type MouseEvent } from 'react';
 import { Pause, Play, Volume2 } from 'lucide-react';
+import { useServerUrl } from '../../../lib/use-server-url';
 import { formatPlaybackTime } from '../shared/format';
 
 export function AudioPlayer({ src }: { src: string }) {
   const audio = useRef<HTMLAudioElement>(null);
+  const url = useServerUrl(src);
   const [playing, setPlaying] = useState(false);
   const [current, setCurrent] = useState(0);
   const [duration, setDuration] = useState<number | undefined>(undefined);
@@ -31,7 +33,7 @@ export function AudioPlayer({ src }: { src: string }) {
     <div className="mb-3 flex items-center gap-3 rounded-lg border border-[var(--color-border)] bg-[var(--color-surface)] px-4 py-3">
       <audio
         ref={audio}
-        src={src}
+        src={url}
         preload="metadata"
         onTimeUpdate={(e) => setCurrent(e.currentTarget.currentTime)}
         onLoadedMetadata={(e) =>

@@ -72,7 +72,7 @@ describe('a success answer that is not JSON', () => {
     openCard('upload');
     fireEvent.change(screen.getByPlaceholderText('Paste your text here...'), { target: { value: 'Some notes' } });
     fireEvent.click(screen.getByRole('button', { name: 'Add to Knowledge Base' }));
-    expect(await screen.findByText("Upload failed: the server's answer could not be read", {}, waitLong)).toBeVisible();
+    expect(await screen.findByText("Upload failed: the server's answer could not be read (HTTP 200)", {}, waitLong)).toBeVisible();
     expect(document.body.textContent).not.toMatch(/JSON|Unexpected token/);
   });
 
@@ -83,7 +83,7 @@ describe('a success answer that is not JSON', () => {
     openCard('notion');
     fireEvent.change(screen.getByPlaceholderText('ntn_...'), { target: { value: 'ntn_123' } });
     fireEvent.click(screen.getByRole('button', { name: 'Connect' }));
-    expect(await screen.findByRole('alert', {}, waitLong)).toHaveTextContent("Failed to connect notion: the server's answer could not be read");
+    expect(await screen.findByRole('alert', {}, waitLong)).toHaveTextContent("Failed to connect notion: the server's answer could not be read (HTTP 200)");
     expect(document.body.textContent).not.toMatch(/JSON|Unexpected token/);
   });
 });

@@ -1,9 +1,8 @@
 // Pasted text and files into the knowledge base. Plain requests against the
 // API base: these two carry no Authorization or cloud-key headers.
-import { resolveApiBase, serverFetch } from '../../../lib/api';
+import { readJson, resolveApiBase, serverFetch } from '../../../lib/api';
 
 export const ACCEPTED_UPLOAD_TYPES = '.txt,.md,.pdf,.docx,.csv';
-export const UNREADABLE_ANSWER_TEXT = "Upload failed: the server's answer could not be read";
 
 const plural = (n: number, word: string): string => `${n} ${word}${n === 1 ? '' : 's'}`;
 
@@ -22,12 +21,7 @@ async function failureText(response: Response): Promise<string> {
 async function send(path: string, init: RequestInit): Promise<number> {
   const response = await serverFetch(resolveApiBase() + path, { method: 'POST', ...init });
   if (!response.ok) throw new Error(await failureText(response));
-  let body: unknown;
-  try {
-    body = await response.json();
-  } catch {
-    throw new Error(UNREADABLE_ANSWER_TEXT);
-  }
+  const body = await readJson(response, 'Upload failed');
   const chunks = typeof body === 'object' && body !== null ? (body as { chunks_added?: unknown }).chunks_added : undefined;
   return typeof chunks === 'number' ? chunks : 0;
 }
