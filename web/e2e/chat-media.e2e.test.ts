@@ -79,8 +79,7 @@ describe('voice and screenshots against the stand-in', () => {
     expect((await live.standin.journal()).some((e) => e.path === '/v1/speech/transcribe')).toBe(false);
   });
 
-  it('analyses a pasted PNG and puts the analysis in the box', async () => {
-    const page = await chatPage();
+  async function pasteScreenshot(page: Page): Promise<void> {
     await page.locator('textarea').focus();
     await page.evaluate(async () => {
       const canvas = document.createElement('canvas');
@@ -94,6 +93,11 @@ describe('voice and screenshots against the stand-in', () => {
         .querySelector('textarea')
         ?.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     });
+  }
+
+  it('analyses a pasted PNG and puts the analysis in the box', async () => {
+    const page = await chatPage();
+    await pasteScreenshot(page);
     await page.waitForFunction(() => document.querySelector('textarea')?.value.startsWith('Screenshot Analysis:'));
     const text = await page.locator('textarea').inputValue();
     expect(text).toMatch(/^Screenshot Analysis:\nStand-in analysis of a PNG screenshot of \d+ bytes\./);
@@ -106,5 +110,19 @@ describe('voice and screenshots against the stand-in', () => {
     expect(body.image_base64?.startsWith('data:image/png;base64,')).toBe(true);
     expect(body.prompt).toBe('Analyze this screenshot and suggest improvements');
     expect(body.context).toBe('');
+  });
+
+  it('an analysis answer that is not JSON fails in plain words and leaves the box alone', async () => {
+    await live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/analyze-screenshot',
+      status: 200,
+      body: '<!doctype html><title>Proxy</title>',
+    });
+    const page = await chatPage();
+    await page.locator('textarea').fill('Keep me');
+    await pasteScreenshot(page);
+    await page.getByText("Analysis failed: the server's answer could not be read (HTTP 200)").waitFor();
+    expect(await page.locator('textarea').inputValue()).toBe('Keep me');
   });
 });

@@ -2,7 +2,7 @@
 // replaces the text of the box, ready to be sent.
 import type { ClipboardEvent } from 'react';
 import { toast } from 'sonner';
-import { resolveApiBase, serverFetch } from '../../../lib/api';
+import { readJson, resolveApiBase, serverFetch } from '../../../lib/api';
 
 const TOAST_ID = 'screenshot-analysis';
 const TIME_LIMIT_MS = 150_000;
@@ -41,7 +41,7 @@ async function analyse(dataUrl: string, setText: (text: string) => void): Promis
       signal: AbortSignal.timeout(TIME_LIMIT_MS),
     });
     if (!response.ok) throw new Error(`Analysis failed: ${response.status}`);
-    const answer = (await response.json()) as AnalysisAnswer;
+    const answer = await readJson<AnalysisAnswer>(response, 'Analysis failed');
     console.log('[Paste] Full response:', answer);
     toast.dismiss(TOAST_ID);
     if (answer.status === 'completed') {
