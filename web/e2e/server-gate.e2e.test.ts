@@ -94,10 +94,12 @@ describe('the desktop page and the program\'s word on its server', () => {
 
     await eventually(() => triggerHealthCheck(page), async () => (await healthAnswers(page)) >= 3);
     expect(await player.getAttribute('src')).toBeNull();
+    expect(await page.getByRole('button', { name: 'Play' }).isDisabled()).toBe(true);
     expect(await pageRequests()).toEqual([]);
 
     await setHealth(page, true);
     await eventually(() => triggerHealthCheck(page), async () => (await player.getAttribute('src')) === audioUrl);
+    expect(await page.getByRole('button', { name: 'Play' }).isEnabled()).toBe(true);
     await eventually(async () => {}, async () => (await pageRequests()).includes('GET /api/digest/audio'));
   });
 

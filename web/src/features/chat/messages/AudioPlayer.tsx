@@ -47,7 +47,9 @@ export function AudioPlayer({ src }: { src: string }) {
       <button
         type="button"
         aria-label={playing ? 'Pause' : 'Play'}
-        className="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-[var(--color-accent)] text-[var(--color-on-accent)]"
+        // Nothing to play until the page may load the digest from the server.
+        disabled={url === undefined}
+        className="flex h-9 w-9 shrink-0 items-center justify-center rounded-full bg-[var(--color-accent)] text-[var(--color-on-accent)] disabled:opacity-50"
         onClick={toggle}
       >
         {playing ? <Pause size={16} /> : <Play size={16} />}
