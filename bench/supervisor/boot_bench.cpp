@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "boot_timing.hpp"
 #include "platform/os/environment.hpp"
 #include "supervisor/boot_loop.hpp"
 #include "supervisor/control_commands.hpp"
@@ -23,9 +24,8 @@ namespace kav {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Clock;
+using bench::ms;
 
 void print_figures(const char* what, std::vector<double> values, double goal) {
   std::sort(values.begin(), values.end());
@@ -50,8 +50,9 @@ std::optional<Run> one_run(const fs::path& sidecar, const char* healthy_after_ms
   fs::create_directory_symlink(sidecar, exe / "resources" / "sidecar");
   os::override_executable_dir(exe);
 
+  const test::ReservedPort port;
   BootSettings settings;  // production timings, own port
-  settings.port = test::free_port();
+  settings.port = port.port();
   auto handle = make_backend_handle(settings);
   runtime::spawn_detached(auto_start_backend(handle));
 
@@ -86,10 +87,7 @@ std::optional<Run> one_run(const fs::path& sidecar, const char* healthy_after_ms
   Run run;
   run.healthy_to_ready_ms = ms(*ready_at - Clock::time_point(Clock::duration(first_healthy.load())));
 
-  const long pid = test::run_to_end([](BackendHandle handle) -> awaitable<long> {
-    auto lock = co_await handle->mutex.lock();
-    co_return handle->manager.child ? handle->manager.child->id() : -1;
-  }(handle));
+  const long pid = bench::held_child_id(handle);
   const auto exit_requested = Clock::now();
   auto done = launch_stop_backend_on_exit(handle);
   done.wait();

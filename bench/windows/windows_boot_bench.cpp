@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../../tests/windows/supervisor/windows_test_support.hpp"
+#include "../supervisor/boot_timing.hpp"
 #include "platform/os/environment.hpp"
 #include "supervisor/boot_loop.hpp"
 
@@ -18,20 +19,13 @@ namespace kav {
 namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::Clock;
+using bench::held_child_id;
+using bench::ms;
 
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
-}
-
-long held_child(const BackendHandle& handle) {
-  return test::run_to_end([](BackendHandle handle) -> awaitable<long> {
-    auto lock = co_await handle->mutex.lock();
-    co_return handle->manager.child ? handle->manager.child->id() : -1;
-  }(handle));
 }
 
 struct Round {
@@ -59,7 +53,7 @@ Round one_round() {
   std::atomic<bool> done{false};
   Clock::time_point spawned{};
   std::thread watcher([&] {
-    while (!done && held_child(handle) < 0) std::this_thread::sleep_for(1ms);
+    while (!done && held_child_id(handle) < 0) std::this_thread::sleep_for(1ms);
     spawned = Clock::now();
   });
   const auto start = Clock::now();
@@ -71,7 +65,7 @@ Round one_round() {
   round.spawn_to_ready = ms(end - spawned);
   round.boot_to_ready = ms(end - start);
 
-  const DWORD pid = static_cast<DWORD>(held_child(handle));
+  const DWORD pid = static_cast<DWORD>(held_child_id(handle));
   const auto stop = Clock::now();
   test::run_to_end(stop_backend_on_exit(handle));
   while (test::process_alive(pid)) std::this_thread::sleep_for(1ms);

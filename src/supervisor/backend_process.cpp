@@ -39,6 +39,12 @@ namespace {
 
 constexpr const char* kStartCancelled = "Backend start cancelled: the application is exiting";
 
+void create_folder_or_log(std::string_view what, const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) append_desktop_log(fmt::format("Failed to create {} {}: {}", what, os::path_to_utf8(folder), error.message()));
+}
+
 awaitable<bool> exit_requested(BackendHandle& handle) {
   auto lock = co_await handle->mutex.lock();
   co_return handle->manager.exit_requested;
@@ -64,9 +70,10 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
   const auto log_file = backend_log_path();
   const auto work_dir = app_data_dir();
 
-  std::error_code ignored;
-  fs::create_directories(work_dir, ignored);
-  if (log_file.has_parent_path()) fs::create_directories(log_file.parent_path(), ignored);
+  // The start goes on without them: the server may still run, only its log
+  // (or its start, without a working folder) fails, and this says why.
+  create_folder_or_log("backend working folder", work_dir);
+  if (log_file.has_parent_path()) create_folder_or_log("backend log folder", log_file.parent_path());
 
   append_desktop_log(fmt::format("Backend spawn requested. java={} jar={} work_dir={} log_file={}",
                                  os::path_to_utf8(java), os::path_to_utf8(jar), os::path_to_utf8(work_dir), os::path_to_utf8(log_file)));
@@ -92,6 +99,9 @@ awaitable<Status> spawn_backend_process(BackendHandle handle) {
   append_desktop_log("Backend process spawn succeeded");
 
   os::ChildProcess child = std::move(spawned).value();
+  if (const auto& untied = child.untied_reason()) {
+    append_desktop_log("Backend process is not tied to the application's life: " + *untied);
+  }
   auto stderr_pipe = child.take_stderr();
   auto stdout_pipe = child.take_stdout();
 
@@ -126,15 +136,26 @@ void append_to_tail(std::vector<std::uint8_t>& tail, const std::uint8_t* bytes, 
 
 namespace {
 
-// Copies a child's output stream to its log file, and into the tail when one is given.
-awaitable<void> copy_backend_output(boost::asio::readable_pipe stream, fs::path log_path,
+// The end of a child's output: every writer has closed the pipe (Windows
+// reports a pipe whose writers are gone as broken).
+bool end_of_output(const boost::system::error_code& error) {
+  return error == boost::asio::error::eof || error == boost::asio::error::broken_pipe;
+}
+
+// Copies a child's output stream to its log file, and into the tail when one
+// is given. A read error ends the copy with a log line.
+awaitable<void> copy_backend_output(std::string_view name, boost::asio::readable_pipe stream, fs::path log_path,
                                     StderrTailHolder tail_or_null) {
   std::array<std::uint8_t, OUTPUT_READ_CHUNK> buffer;
   for (;;) {
     boost::system::error_code error;
     const std::size_t n = co_await stream.async_read_some(
         boost::asio::buffer(buffer), boost::asio::redirect_error(boost::asio::use_awaitable, error));
-    if (error || n == 0) co_return;  // end of stream or a read error: the task just ends
+    if (error && !end_of_output(error)) {
+      append_desktop_log(fmt::format("Backend {} capture stopped: {}", name, error.message()));
+      co_return;
+    }
+    if (error || n == 0) co_return;
     append_to_file(log_path, buffer.data(), n);
     if (!tail_or_null) continue;
     auto lock = co_await tail_or_null->mutex.lock();
@@ -146,16 +167,20 @@ awaitable<void> copy_backend_output(boost::asio::readable_pipe stream, fs::path 
 
 awaitable<void> capture_backend_stderr(boost::asio::readable_pipe stream, fs::path log_path,
                                        StderrTailHolder stderr_tail) {
-  return copy_backend_output(std::move(stream), std::move(log_path), std::move(stderr_tail));
+  return copy_backend_output("stderr", std::move(stream), std::move(log_path), std::move(stderr_tail));
 }
 
 awaitable<void> capture_backend_stdout(boost::asio::readable_pipe stream, fs::path log_path) {
-  return copy_backend_output(std::move(stream), std::move(log_path), nullptr);
+  return copy_backend_output("stdout", std::move(stream), std::move(log_path), nullptr);
 }
 
 awaitable<void> stop_backend_process(std::optional<os::ChildProcess>& child) {
   if (!child) co_return;
-  if (child->terminate()) co_await child->wait();
+  if (auto stopped = child->terminate(); stopped) {
+    co_await child->wait();
+  } else {
+    append_desktop_log(fmt::format("Failed to stop backend process {}: {}", child->id(), stopped.error()));
+  }
   child.reset();
 }
 

@@ -34,6 +34,7 @@ awaitable<void> capture_backend_stdout(boost::asio::readable_pipe stream, std::f
 void append_to_tail(std::vector<std::uint8_t>& tail, const std::uint8_t* bytes, std::size_t size);
 
 // Kills the held child, waits for its end and empties `child`; never fails.
+// A kill the system refuses is logged, and the child is let go unwaited.
 // The caller holds the manager lock.
 awaitable<void> stop_backend_process(std::optional<os::ChildProcess>& child);
 

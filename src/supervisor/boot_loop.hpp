@@ -35,7 +35,8 @@ std::shared_future<void> launch_stop_backend_on_exit(BackendHandle handle);
 
 std::string backend_health_url(std::uint16_t port);
 
-// True when a process of another user listens where the server is reached.
+// True when a process of another user listens where the server is reached by
+// any of its addresses (server_address.hpp): 127.0.0.1 or ::1 on `port`.
 bool port_held_by_another_user(std::uint16_t port);
 std::string foreign_port_text(std::uint16_t port);
 

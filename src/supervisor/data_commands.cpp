@@ -1,11 +1,11 @@
 #include "supervisor/data_commands.hpp"
 
-#include <boost/url/parse.hpp>
 #include <fmt/format.h>
 
 #include "platform/webview/json_limits.hpp"
 #include "supervisor/boot_loop.hpp"
 #include "supervisor/http_client.hpp"
+#include "supervisor/server_address.hpp"
 
 namespace kav {
 namespace {
@@ -78,14 +78,6 @@ awaitable<void> fetch_document(wv::Invocation invocation, DataBridgeSettings set
 }
 
 }  // namespace
-
-bool is_own_server_address(const std::string& url, std::uint16_t port) {
-  auto parsed = boost::urls::parse_uri(url);
-  if (!parsed || parsed->scheme_id() != boost::urls::scheme::http || !parsed->has_port()) return false;
-  std::string host(parsed->host());
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return (host == "127.0.0.1" || host == "localhost") && parsed->port_number() == port;
-}
 
 std::string fetch_url(const std::string& api_url, std::string_view path, std::uint16_t port) {
   if (api_url.empty()) return fmt::format("http://127.0.0.1:{}{}", port, path);

@@ -27,10 +27,6 @@ awaitable<void> fetch_server_info(wv::Invocation invocation, DataBridgeSettings 
 awaitable<void> fetch_savings(wv::Invocation invocation, DataBridgeSettings settings = {});
 awaitable<void> fetch_agents(wv::Invocation invocation, DataBridgeSettings settings = {});
 
-// True when `url` goes to the server's own address, 127.0.0.1 (or localhost)
-// on `port`, where a listener of another user would answer in its place.
-bool is_own_server_address(const std::string& url, std::uint16_t port);
-
 // The URL of a fetch: the default base when `api_url` is empty, else `api_url`
 // with the path appended as text (nothing trimmed or normalised).
 std::string fetch_url(const std::string& api_url, std::string_view path, std::uint16_t port);

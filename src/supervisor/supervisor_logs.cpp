@@ -1,6 +1,7 @@
 #include "supervisor/supervisor_logs.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <system_error>
 
@@ -29,7 +30,9 @@ void append_desktop_log(std::string_view message) {
   const auto path = desktop_log_path();
   create_parent_folder(path);
   const std::string line = fmt::format("[{}] {}\n", unix_seconds_now(), message);
-  os::append_bytes(path, line.data(), line.size());
+  // A log that cannot be opened (its folder blocked, say) must not swallow
+  // the line, least of all the one that says why.
+  if (!os::append_bytes(path, line.data(), line.size())) std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 void append_to_file(const std::filesystem::path& path, const void* data, std::size_t size) {

@@ -1,6 +1,7 @@
 // The desktop log (the supervisor's own lines) and the byte appender that the
-// output-capture tasks use for the server log. Neither ever fails: a line or
-// chunk that cannot be written is lost silently.
+// output-capture tasks use for the server log. Neither ever fails: a desktop
+// log line whose file cannot be opened goes to standard error instead; a
+// server-log chunk that cannot be written is lost.
 #pragma once
 
 #include <cstddef>

@@ -60,6 +60,10 @@ class ChildProcess {
 
   long id() const;
 
+  // Why the process will not end with this program, when the start could not
+  // tie it (Windows: the job object that ends it was refused); none when tied.
+  const std::optional<std::string>& untied_reason() const;
+
   struct State;
 
  private:

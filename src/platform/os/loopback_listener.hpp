@@ -1,6 +1,7 @@
-// Who owns the socket that would take a connection to 127.0.0.1 on a port: a
-// process of the user running this program, or someone else's. The local
-// server is only adopted, and only sent the user's data, when it is ours.
+// Who owns the sockets that would take a connection to a port of 127.0.0.1 or
+// ::1 (every address "localhost" may lead to): a process of the user running
+// this program, or someone else's. The local server is only adopted, and only
+// sent the user's data, when it is ours.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,7 @@ enum class ListenerOwner {
   Unknown,      // the system could not be asked
 };
 
-// Linux: the owner uid of the listening TCP sockets bound to 127.0.0.1 or to
+// Linux: the owner uid of the listening TCP sockets bound to 127.0.0.1, ::1 or
 // every address, from the kernel's tables (/proc/net/tcp, /proc/net/tcp6),
 // compared with the effective uid.
 // Windows: GetExtendedTcpTable(TCP_TABLE_OWNER_PID_LISTENER) for IPv4 and IPv6

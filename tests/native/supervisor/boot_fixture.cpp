@@ -25,7 +25,6 @@ void BootFixture::SetUp() {
   fs::create_directories(exe_dir_);
   fs::create_directories(record_);
   os::override_executable_dir(exe_dir_);
-  port_ = free_port();
 }
 
 void BootFixture::TearDown() {

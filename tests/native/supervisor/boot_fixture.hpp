@@ -1,7 +1,7 @@
-// A boot test's world: its own data, home and executable folders, a free port,
-// short boot timings, and the shipped server (the Java stand-in or a scripted
-// fake launcher). Tear-down stops what the test started and fails the test if
-// any server process outlives it.
+// A boot test's world: its own data, home and executable folders, a port kept
+// for it alone, short boot timings, and the shipped server (the Java stand-in
+// or a scripted fake launcher). Tear-down stops what the test started and
+// fails the test if any server process outlives it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ class BootFixture : public testing::Test {
   std::filesystem::path local_ = temp_.path() / "local";
   std::filesystem::path staged_ = local_ / "Kavelund" / "sidecar";
   std::filesystem::path record_ = temp_.path() / "record";
-  std::uint16_t port_ = 0;
+  ReservedPort reserved_port_;
+  std::uint16_t port_ = reserved_port_.port();
 };
 
 }  // namespace kav::test

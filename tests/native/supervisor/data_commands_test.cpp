@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -88,52 +89,45 @@ TEST(FetchCommands, EmptyBaseUsesTheLoopbackPort) {
   EXPECT_EQ(fetch_url("", "/v1/models", 8000), "http://127.0.0.1:8000/v1/models");
 }
 
-TEST(FetchCommands, AnotherUsersListenerOnTheServersAddressIsRefusedWithoutARequest) {
+TEST(FetchCommands, AnotherUsersListenerOnEitherLoopbackAddressIsRefusedWithoutARequest) {
   if (!test::OtherUserProcess::possible()) GTEST_SKIP() << "needs root to start another user's process";
-  const std::uint16_t port = test::free_port();
-  test::OtherUserProcess theirs(test::healthy_http_server(port));
-  ASSERT_TRUE(theirs.ready());
-  DataBridgeSettings settings;
-  settings.port = port;
-  const std::string own = "http://127.0.0.1:" + std::to_string(port);
   struct Case {
     Command command;
     const char* name;
     std::string api_url;
     const char* fetch_error;
   };
-  const Case cases[] = {
-      {fetch_models, "fetch_models", "", "Failed to fetch models: "},
-      {fetch_server_info, "fetch_server_info", own, "Failed to fetch server info: "},
-      {fetch_savings, "fetch_savings", "http://localhost:" + std::to_string(port), "Failed to fetch savings: "},
-      {fetch_agents, "fetch_agents", own + "/", "Failed to fetch agents: "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " " + c.api_url);
-    const auto answer = call(c.command, c.name, {{"apiUrl", c.api_url}}, settings);
-    EXPECT_FALSE(answer.ok);
-    EXPECT_EQ(answer.payload, c.fetch_error + foreign_port_text(port));
-  }
-  theirs.stop();
-  EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
-}
-
-TEST(FetchCommands, OnlyThePlainLoopbackAddressOnTheServersPortIsTheServersOwn) {
-  const struct {
-    const char* url;
-    bool own;
-  } cases[] = {
-      {"http://127.0.0.1:8000/v1/models", true},
-      {"http://LocalHost:8000//v1/agents", true},
-      {"http://127.0.0.1:8001/v1/models", false},
-      {"http://127.0.0.1/v1/models", false},
-      {"https://127.0.0.1:8000/v1/models", false},
-      {"http://example.test:8000/v1/models", false},
-      {"not a url", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.url);
-    EXPECT_EQ(is_own_server_address(c.url, 8000), c.own);
+  for (const auto loopback : {test::Loopback::V4, test::Loopback::V6}) {
+    SCOPED_TRACE(loopback == test::Loopback::V4 ? "theirs on 127.0.0.1" : "theirs on ::1 only");
+    const test::ReservedPort reserved;
+    const std::uint16_t port = reserved.port();
+    test::OtherUserProcess theirs(test::healthy_http_server(port, loopback));
+    ASSERT_TRUE(theirs.ready());
+    DataBridgeSettings settings;
+    settings.port = port;
+    const std::string on_port = ":" + std::to_string(port);
+    const Case cases[] = {
+        {fetch_models, "fetch_models", "", "Failed to fetch models: "},
+        {fetch_server_info, "fetch_server_info", "http://127.0.0.1" + on_port, "Failed to fetch server info: "},
+        {fetch_savings, "fetch_savings", "http://localhost" + on_port, "Failed to fetch savings: "},
+        {fetch_agents, "fetch_agents", "http://[::1]" + on_port + "/", "Failed to fetch agents: "},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " " + c.api_url);
+      const auto answer = call(c.command, c.name, {{"apiUrl", c.api_url}}, settings);
+      EXPECT_FALSE(answer.ok);
+      EXPECT_EQ(answer.payload, c.fetch_error + foreign_port_text(port));
+    }
+    // Beside theirs on ::1, our healthy server on 127.0.0.1 gets no word
+    // either: the page would reach theirs by the same names.
+    std::optional<test::LoopbackHttpServer> ours;
+    if (loopback == test::Loopback::V6) {
+      ours.emplace([](const std::string&) -> CannedReply { return {200, "application/json", "{}"}; }, port);
+    }
+    EXPECT_EQ(call(check_health, "check_health", {}, settings).payload, false);
+    if (ours) EXPECT_EQ(ours->requests(), 0);
+    theirs.stop();
+    EXPECT_EQ(theirs.report(), "") << "requests reached the other user's server";
   }
 }
 
@@ -151,7 +145,8 @@ TEST(FetchCommands, BadArgumentsAreRejectedWithoutARequest) {
 }
 
 TEST(FetchCommands, RequestFailuresCarryTheirCommandsText) {
-  const auto closed_port = test::free_port();
+  const test::ReservedPort closed;
+  const auto closed_port = closed.port();
   // Plain HTTP on the other end: the TLS handshake fails.
   test::LoopbackHttpServer plain([](const std::string&) -> test::CannedReply { return {}; });
   const auto tls_base = "https://127.0.0.1:" + std::to_string(plain.port());
@@ -307,11 +302,22 @@ TEST(FetchCommands, ABodyThatCannotBeReadIsAParseFailure) {
       {true, fetch_agents, "fetch_agents",
        "Failed to parse response: error reading the body of " + held.base_url() + "/v1/agents: operation timed out"},
   };
-  DataBridgeSettings settings;
-  settings.fetch_time_limit = 500ms;
+  // A cut body ends the call at once, whatever the time limit. A held one
+  // ends by the limit, which covers the request too: it leaves a busy machine
+  // seconds to send it, and the calls run side by side to wait for it once.
+  std::vector<std::future<test::Answer>> answers;
   for (const auto& c : cases) {
+    DataBridgeSettings settings;
+    if (c.hold) settings.fetch_time_limit = 3s;
+    auto pending = make_call(c.name, {{"apiUrl", (c.hold ? held : cut).base_url()}});
+    answers.push_back(std::move(pending.answer));
+    runtime::spawn_detached(c.command(std::move(pending.invocation), settings));
+  }
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(std::string(c.name) + (c.hold ? " held" : " cut"));
-    const auto answer = call(c.command, c.name, {{"apiUrl", (c.hold ? held : cut).base_url()}}, settings);
+    ASSERT_EQ(answers[i].wait_for(40s), std::future_status::ready);
+    const auto answer = answers[i].get();
     EXPECT_FALSE(answer.ok);
     EXPECT_TRUE(answer.payload.is_string() && answer.payload.get<std::string>().starts_with(c.expected))
         << answer.payload;
@@ -328,7 +334,8 @@ TEST(CheckHealth, StatusDecidesAndFailuresAnswerFalse) {
   EXPECT_EQ(call(check_health, "check_health", {{"apiUrl", "ignored"}}, settings).payload, true);
   status = 503;
   EXPECT_EQ(call(check_health, "check_health", {}, settings).payload, false);
-  settings.port = test::free_port();
+  const test::ReservedPort closed;
+  settings.port = closed.port();
   const auto refused = call(check_health, "check_health", {}, settings);
   EXPECT_TRUE(refused.ok);
   EXPECT_EQ(refused.payload, false);

@@ -37,16 +37,20 @@ TEST(CopyFileReplacing, CopiesBytesAndPermissionsOverAnOldFile) {
 }
 
 TEST(LoopbackListenerOwner, TellsNobodyUsAndAnotherUserApart) {
-  const std::uint16_t port = test::free_port();
+  const test::ReservedPort reserved;
+  const std::uint16_t port = reserved.port();
   EXPECT_EQ(os::loopback_listener_owner(port), os::ListenerOwner::None);
   {
     test::LoopbackHttpServer ours([](const std::string&) { return test::CannedReply{}; }, port);
     EXPECT_EQ(os::loopback_listener_owner(port), os::ListenerOwner::CurrentUser);
   }
   if (!test::OtherUserProcess::possible()) GTEST_SKIP() << "needs root to start another user's process";
-  test::OtherUserProcess theirs(test::healthy_http_server(port));
-  ASSERT_TRUE(theirs.ready());
-  EXPECT_EQ(os::loopback_listener_owner(port), os::ListenerOwner::OtherUser);
+  for (const auto loopback : {test::Loopback::V4, test::Loopback::V6}) {
+    SCOPED_TRACE(loopback == test::Loopback::V4 ? "theirs on 127.0.0.1" : "theirs on ::1 only");
+    test::OtherUserProcess theirs(test::healthy_http_server(port, loopback));
+    ASSERT_TRUE(theirs.ready());
+    EXPECT_EQ(os::loopback_listener_owner(port), os::ListenerOwner::OtherUser);
+  }
 }
 
 // 'Z' for a zombie, 0 when the process is gone, else its state letter.

@@ -8,9 +8,6 @@
 #include <sstream>
 #include <thread>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/io_context.hpp>
-
 #include "supervisor/sidecar_paths.hpp"
 
 namespace kav::test {
@@ -65,11 +62,11 @@ ScopedEnv::~ScopedEnv() {
   }
 }
 
-std::uint16_t free_port() {
-  boost::asio::io_context context;
-  boost::asio::ip::tcp::acceptor acceptor(
-      context, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
-  return acceptor.local_endpoint().port();
+ReservedPort::ReservedPort() {
+  holder_.open(boost::asio::ip::tcp::v4());
+  holder_.set_option(boost::asio::ip::tcp::acceptor::reuse_address(true));
+  holder_.bind({boost::asio::ip::make_address("127.0.0.1"), 0});
+  port_ = holder_.local_endpoint().port();
 }
 
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {

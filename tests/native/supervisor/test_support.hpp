@@ -1,6 +1,7 @@
 // Helpers for the supervisor's tests: temporary folders, environment changes
-// undone at the end of a test, free loopback ports, invocations whose answer a
-// test can wait for, and running a task on the shared run time to its end.
+// undone at the end of a test, reserved loopback ports, invocations whose
+// answer a test can wait for, and running a task on the shared run time to its
+// end.
 #pragma once
 
 #include <utility>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <nlohmann/json.hpp>
 
 #include "platform/webview/invocation.hpp"
@@ -64,8 +67,24 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// A loopback port nothing listened on a moment ago.
-std::uint16_t free_port();
+// A port of 127.0.0.1 held for the object's life by a socket that is bound
+// and never listens: until a test's own server listens there, a connection is
+// refused, and the system hands the port to nobody else who asks for a free
+// one (a port merely found free could go to a server of another test running
+// at the same time). The test's own servers may still listen on it, as they
+// set SO_REUSEADDR (asio's acceptors, the stand-in, other_user.hpp).
+class ReservedPort {
+ public:
+  ReservedPort();
+  ReservedPort(const ReservedPort&) = delete;
+  ReservedPort& operator=(const ReservedPort&) = delete;
+  std::uint16_t port() const { return port_; }
+
+ private:
+  boost::asio::io_context context_;
+  boost::asio::ip::tcp::acceptor holder_{context_};
+  std::uint16_t port_ = 0;
+};
 
 // Polls `done` every 10 ms until it holds or `limit` passes; the final answer.
 bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds limit);

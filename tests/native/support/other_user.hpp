@@ -90,18 +90,35 @@ class OtherUserProcess {
   int report_fd_ = -1;
 };
 
-// Body: an HTTP server on 127.0.0.1:port that answers every request 200 with
-// a health document, and reports one "." per request, until killed.
-inline auto healthy_http_server(std::uint16_t port) {
-  return [port](int ready_fd, int report_fd) -> int {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+enum class Loopback { V4, V6 };
+
+// Body: an HTTP server on 127.0.0.1:port (or [::1]:port only) that answers
+// every request 200 with a health document, and reports one "." per request,
+// until killed.
+inline auto healthy_http_server(std::uint16_t port, Loopback loopback = Loopback::V4) {
+  return [port, loopback](int ready_fd, int report_fd) -> int {
     const int on = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) return 91;
+    int fd = -1;
+    int bound = -1;
+    if (loopback == Loopback::V4) {
+      fd = ::socket(AF_INET, SOCK_STREAM, 0);
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_port = htons(port);
+      address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    } else {
+      fd = ::socket(AF_INET6, SOCK_STREAM, 0);
+      ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+      ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
+      sockaddr_in6 address{};
+      address.sin6_family = AF_INET6;
+      address.sin6_port = htons(port);
+      address.sin6_addr = in6addr_loopback;
+      bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    if (bound != 0 || ::listen(fd, 16) != 0) return 91;
     (void)::write(ready_fd, "r", 1);
     static const char kReply[] =
         "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 15\r\nConnection: close\r\n\r\n"

@@ -170,6 +170,12 @@ TEST_F(WindowsBoot, ACrashLoopIsPacedAndLogsTheExitCodeAndTheStderrTail) {
   EXPECT_GE(spawns, 2);
   EXPECT_LE(spawns, 6);
   EXPECT_EQ(log().back(), "Backend boot marked FAILED (Cannot connect to backend)");
+  // A child's end closes its pipes, which is no read error; every child was
+  // put in the job that ends it with the program.
+  for (const auto& line : log()) {
+    EXPECT_EQ(line.find("capture stopped"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not tied"), std::string::npos) << line;
+  }
 }
 
 TEST_F(WindowsBoot, ASilentServerIsStoppedAtTheDeadlineAndLeavesNothing) {

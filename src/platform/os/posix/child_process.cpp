@@ -296,4 +296,10 @@ awaitable<void> ChildProcess::wait() {
 
 long ChildProcess::id() const { return static_cast<long>(state_->pid); }
 
+// Always tied: a child whose parent-death signal is refused fails its start.
+const std::optional<std::string>& ChildProcess::untied_reason() const {
+  static const std::optional<std::string> tied;
+  return tied;
+}
+
 }  // namespace kav::os

@@ -12,12 +12,14 @@
 namespace kav::os {
 namespace {
 
-// Bound to an address that a connection to 127.0.0.1 reaches: 127.0.0.1 or
-// every address, for IPv4 and for IPv6 (::, ::ffff:0.0.0.0, ::ffff:127.0.0.1).
+// Bound to an address that a connection to 127.0.0.1 or ::1 reaches:
+// 127.0.0.1 or every address for IPv4; ::1, ::, ::ffff:0.0.0.0 or
+// ::ffff:127.0.0.1 for IPv6.
 bool reaches_loopback(const std::string& address) {
   static const char* const kAddresses[] = {
       "0100007F",
       "00000000",
+      "00000000000000000000000001000000",
       "00000000000000000000000000000000",
       "0000000000000000FFFF000000000000",
       "0000000000000000FFFF00000100007F",

@@ -81,19 +81,25 @@ class HandleList {
   bool ok_ = false;
 };
 
+struct ChildrenJob {
+  HANDLE handle = nullptr;  // null when the system refused one
+  std::string error;        // then why
+};
+
 // The job of this program's children, created on first use and never closed
-// by us. Null when the system refused one.
-HANDLE children_job() {
-  static const HANDLE job = [] {
+// by us.
+const ChildrenJob& children_job() {
+  static const ChildrenJob job = [] {
     HANDLE created = ::CreateJobObjectW(nullptr, nullptr);  // not inheritable: no child keeps it open
-    if (created == nullptr) return HANDLE{nullptr};
+    if (created == nullptr) return ChildrenJob{nullptr, "CreateJobObject: " + win::last_error_text()};
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!::SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+      ChildrenJob refused{nullptr, "SetInformationJobObject: " + win::last_error_text()};
       ::CloseHandle(created);
-      return HANDLE{nullptr};
+      return refused;
     }
-    return created;
+    return ChildrenJob{created, {}};
   }();
   return job;
 }
@@ -103,6 +109,7 @@ HANDLE children_job() {
 struct ChildProcess::State {
   Handle process;
   DWORD pid = 0;
+  std::optional<std::string> untied;
   std::optional<boost::asio::readable_pipe> out;
   std::optional<boost::asio::readable_pipe> err;
 
@@ -143,15 +150,28 @@ Expected<ChildProcess> ChildProcess::spawn(const SpawnSpec& spec) {
                         folder.empty() ? nullptr : folder.c_str(), &startup.StartupInfo, &info)) {
     return error_text(win::last_error_text());
   }
+  Handle process(info.hProcess);
+  Handle thread(info.hThread);
   // A system that refuses the job (an old one, inside a job of its own that
-  // forbids nesting) still gets its server, untied as before.
-  if (HANDLE job = children_job(); job != nullptr) ::AssignProcessToJobObject(job, info.hProcess);
-  ::ResumeThread(info.hThread);
-  ::CloseHandle(info.hThread);
+  // forbids nesting) still gets its server, untied, and the caller is told.
+  std::optional<std::string> untied;
+  if (const ChildrenJob& job = children_job(); job.handle == nullptr) {
+    untied = job.error;
+  } else if (!::AssignProcessToJobObject(job.handle, process.get())) {
+    untied = "AssignProcessToJobObject: " + win::last_error_text();
+  }
+  // A child that cannot be resumed would never run: it is no start.
+  if (::ResumeThread(thread.get()) == static_cast<DWORD>(-1)) {
+    const std::string error = "ResumeThread: " + win::last_error_text();
+    ::TerminateProcess(process.get(), 1);
+    return error_text(error);
+  }
+  thread.reset();
 
   auto state = std::make_unique<State>();
-  state->process = Handle(info.hProcess);
+  state->process = std::move(process);
   state->pid = info.dwProcessId;
+  state->untied = std::move(untied);
   // Our copies of the child's ends go now, so the reads see the end of the
   // streams when the child (and whatever it passed them to) is gone.
   out->write.reset();
@@ -174,6 +194,8 @@ std::optional<boost::asio::readable_pipe> ChildProcess::take_stdout() {
 std::optional<boost::asio::readable_pipe> ChildProcess::take_stderr() {
   return std::exchange(state_->err, std::nullopt);
 }
+
+const std::optional<std::string>& ChildProcess::untied_reason() const { return state_->untied; }
 
 ExitPoll ChildProcess::try_wait() {
   const DWORD waited = ::WaitForSingleObject(state_->process.get(), 0);
