@@ -11,6 +11,7 @@ interface Message {
   role: 'user' | 'assistant';
   content: string;
   timestamp: number;
+  toolCalls?: Array<Record<string, string>>;
 }
 
 const reply = (n: number, chars: number) => {
@@ -208,6 +209,144 @@ describe('reading a long answer', () => {
     await sampleAfterEnd(page, 1000);
     const { distances } = await stopSampling(page);
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
+  }, 120_000);
+
+  /** The answer in two parts: the second waits for `live.standin.release()`. */
+  const streamHeld = (first: string, rest: string) => {
+    const [next = '', ...after] = pieces(rest);
+    return live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [
+        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
+        ['release', textChunk(next)],
+        ...after.map((piece): [number, string] => [4, textChunk(piece)]),
+        [0, 'data: [DONE]\n\n'],
+      ],
+    });
+  };
+
+  const wideLine = (n: number) => `  const row${n} = [${Array.from({ length: 40 }, (_, i) => `"cell ${n}.${i}"`).join(', ')}];`;
+  const WIDE_CODE = ['```ts', ...Array.from({ length: 8 }, (_, n) => wideLine(n)), '```'].join('\n');
+  const PART_ONE_END = 'Part one ends here.';
+  const toolOutput = Array.from({ length: 60 }, (_, i) => `match ${i + 1}: survey/run-${i + 1}.csv`).join('\n');
+
+  interface InputCase {
+    /** Stored conversation, if any. */
+    items: Record<string, string>;
+    /** The answer's text before the stream waits. */
+    first: string;
+    /** The reader's input, made while the stream waits; `release` lets it go on. Returns what the input did. */
+    act(page: Page, release: () => Promise<void>): Promise<void>;
+  }
+
+  const centre = (box: { x: number; y: number; width: number; height: number }) => [box.x + box.width / 2, box.y + box.height / 2] as const;
+
+  const inputCases: Array<[string, InputCase]> = [
+    [
+      'a sideways swipe over a wide code block',
+      {
+        items: {},
+        first: `The table of rows, as code:\n\n${WIDE_CODE}\n\n${PART_ONE_END}`,
+        async act(page, release) {
+          const code = page.getByTestId('message-area').locator('pre').last();
+          const box = await code.boundingBox();
+          if (!box) throw new Error('no code block');
+          await page.mouse.move(...centre(box));
+          await page.mouse.wheel(200, -3);
+          // The code block takes the swipe.
+          await expect.poll(() => code.evaluate((e) => e.scrollLeft + (e.querySelector('code')?.scrollLeft ?? 0))).toBeGreaterThan(0);
+          await release();
+        },
+      },
+    ],
+    [
+      'a press on the blank part of the message area beside the messages',
+      {
+        items: {},
+        first: `${mixedAnswer(3000, PART_ONE_END)}`,
+        async act(page, release) {
+          const area = page.getByTestId('message-area');
+          // Half-way between the area's left edge and the message column's.
+          const [x, y] = await area.evaluate((e) => {
+            const box = e.getBoundingClientRect();
+            const column = (e.firstElementChild as HTMLElement).getBoundingClientRect();
+            return [(box.left + column.left) / 2, box.top + box.height / 2];
+          });
+          expect(await page.evaluate((at) => document.elementFromPoint(at.x, at.y)?.getAttribute('data-testid'), { x, y })).toBe('message-area');
+          await page.mouse.move(x, y);
+          await page.mouse.down();
+          const height = await area.evaluate((e) => e.scrollHeight);
+          await release();
+          await expect.poll(() => area.evaluate((e) => e.scrollHeight)).toBeGreaterThan(height + 2000);
+          await page.mouse.up();
+        },
+      },
+    ],
+    [
+      'a wheel turned up while the answer is shorter than the area',
+      {
+        items: {},
+        first: PART_ONE_END,
+        async act(page, release) {
+          const area = page.getByTestId('message-area');
+          expect(await area.evaluate((e) => e.scrollHeight - e.clientHeight)).toBeLessThanOrEqual(0);
+          const box = await area.boundingBox();
+          if (!box) throw new Error('no message area');
+          await page.mouse.move(...centre(box));
+          await page.mouse.wheel(0, -150);
+          await release();
+        },
+      },
+    ],
+    [
+      'a wheel turned up over the output box of a tool call',
+      {
+        items: storedChat([
+          ...history(10, 600),
+          { id: 'q', role: 'user', content: 'Find the survey files', timestamp: 11 },
+          {
+            id: 'a',
+            role: 'assistant',
+            content: 'Found them.',
+            timestamp: 12,
+            toolCalls: [{ id: 't1', tool: 'search_files', status: 'success', arguments: '{"pattern":"survey"}', result: toolOutput }],
+          } as Message,
+        ]),
+        first: PART_ONE_END,
+        async act(page, release) {
+          await page.getByRole('button', { name: /search_files/ }).click();
+          const output = page.getByTestId('message-area').locator('pre', { hasText: 'match 60:' });
+          await output.evaluate((e) => {
+            e.scrollTop = e.scrollHeight;
+          });
+          const box = await output.boundingBox();
+          if (!box) throw new Error('no tool output');
+          await page.mouse.move(...centre(box));
+          const before = await output.evaluate((e) => e.scrollTop);
+          await page.mouse.wheel(0, -150);
+          // The box takes the wheel.
+          await expect.poll(() => output.evaluate((e) => e.scrollTop)).toBeLessThan(before);
+          await release();
+        },
+      },
+    ],
+  ];
+
+  it.each(inputCases)('keeps following a stream through %s, which scrolls nothing of the area', async (_, { items, first, act }) => {
+    await streamHeld(first, mixedAnswer(30_000));
+    const page = await openChat(items);
+    await useChatMode(page);
+    await send(page, 'Write the report');
+    await page.getByTestId('message-area').getByText(PART_ONE_END).waitFor();
+    await startSampling(page);
+    await act(page, () => live.standin.release());
+    await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
+    await sampleAfterEnd(page, 1000);
+    const { distances } = await stopSampling(page);
+    expect(distances.length).toBeGreaterThan(20);
+    expect(Math.max(...distances)).toBeLessThanOrEqual(FOLLOW_GAP);
   }, 120_000);
 
   it('never shows less of the answer than the frame before as a stream ends beside a long history', async () => {
