@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FollowDecision, NO_INNER_ROOM, type InnerRoom, type ReaderInput } from './follow-decision';
+import { FollowDecision, LANDING_FRAMES, NO_INNER_ROOM, type InnerRoom, type ReaderInput } from './follow-decision';
 
 /**
  * A message area as the engine runs it, one painted frame at a time: the
@@ -450,7 +450,29 @@ const cases: Case[] = [
     follows: false,
   },
   {
-    name: 'a wheel turned 150 px up whose scroll lands 300 frames (5 s) late still stops the following',
+    name: 'a wheel turned 150 px up whose scroll lands as late as the wait allows stops the following',
+    run: () => {
+      const area = streaming();
+      area.input(wheel(-150));
+      area.stream(LANDING_FRAMES);
+      area.move(-150);
+      area.stream(60);
+      return area;
+    },
+    follows: false,
+  },
+  {
+    name: 'a wheel turned up whose scroll never comes holds the following only for the wait',
+    run: () => {
+      const area = streaming();
+      area.input(wheel(-150));
+      area.stream(LANDING_FRAMES + 2);
+      return area;
+    },
+    follows: true,
+  },
+  {
+    name: 'a wheel turned 150 px up whose scroll lands 300 frames late, past the wait, still stops the following',
     run: () => {
       const area = streaming();
       area.input(wheel(-150));

@@ -13,8 +13,11 @@
 // frame, is the reader's too.
 //
 // A reader's input that can move the area is awaited until its scroll lands,
-// however late that is on a busy page, and the follow holds meanwhile so it
-// does not cut the scroll short. Once it moves, it goes on while each painted
+// and the follow holds meanwhile so it does not cut the scroll short. The wait
+// is counted in painted frames, not in time: a busy page paints few frames, so
+// a scroll that reaches it seconds late still lands within the wait, while an
+// input whose scroll never comes (the engine gave it to something else) holds
+// the following for a moment only. Once it moves, it goes on while each painted
 // frame brings more of it (smooth scrolling, a fling, the scroll bar's last
 // move after the release); the first frame without is its end.
 
@@ -23,6 +26,8 @@ export const FOLLOW_DISTANCE_PX = 100;
 export const LINE_PX = 40;
 /** What a page key scrolls, as a share of the visible height. */
 const PAGE_SHARE = 0.8;
+/** Painted frames an input's scroll may take to land; the engine sends it within a frame or two. */
+export const LANDING_FRAMES = 60;
 
 /** The area's scroll position, content height and visible height. */
 export interface Geometry {
@@ -90,7 +95,7 @@ export function wheelScroll(deltaX: number, deltaY: number, deltaMode: number, c
  * while a button or a finger is down), then `moving` until a frame brings no
  * more of it.
  */
-type Reader = { phase: 'waiting'; held: boolean } | { phase: 'moving' };
+type Reader = { phase: 'waiting'; held: boolean; frames: number } | { phase: 'moving' };
 
 export class FollowDecision {
   private following = true;
@@ -109,7 +114,7 @@ export class FollowDecision {
 
   /** Whether the caller should report the next painted frame. */
   get wantsFrame(): boolean {
-    return this.resized || this.reader?.phase === 'moving';
+    return this.resized || (this.reader !== null && !(this.reader.phase === 'waiting' && this.reader.held));
   }
 
   /** A conversation was opened: it starts at its end. */
@@ -194,6 +199,7 @@ export class FollowDecision {
   frame(): void {
     this.resized = false;
     if (this.reader?.phase === 'moving' && !this.scrolledThisFrame) this.reader = null;
+    else if (this.reader?.phase === 'waiting' && !this.reader.held && ++this.reader.frames > LANDING_FRAMES) this.reader = null;
     this.scrolledThisFrame = false;
   }
 
@@ -207,7 +213,7 @@ export class FollowDecision {
     const top = up ? Math.max(g.top, this.lastTop) : g.top;
     if (!roomFor(up ? -1 : 1, { ...g, top }) || (up ? inner().up : inner().down)) return;
     if (up) {
-      this.reader = { phase: 'waiting', held: false };
+      this.reader = { phase: 'waiting', held: false, frames: 0 };
       return;
     }
     // A move down that ends near the end resumes the following at once: its
@@ -217,7 +223,7 @@ export class FollowDecision {
   }
 
   private hold(): void {
-    this.reader = { phase: 'waiting', held: true };
+    this.reader = { phase: 'waiting', held: true, frames: 0 };
   }
 
   private resume(top: number, fromEnd: number): void {
