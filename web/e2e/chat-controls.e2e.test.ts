@@ -155,14 +155,24 @@ describe('chat controls against the stand-in', () => {
     const area = page.getByTestId('message-area');
     const codeBlocks = (id: string) => page.locator(`[data-message-id="${id}"] .code-block-wrapper`).count();
     await page.getByText('Answer 119').waitFor();
+    // Every message is in the page with the last one, so the browser's search
+    // finds it at once; the first ones only as text.
+    expect(await page.locator('[data-message-id]').count()).toBe(120);
+    expect(await page.locator('[data-message-id="m1"]').textContent()).toContain('Answer 1');
     // The earlier messages come a piece per frame; a loaded machine draws fewer frames a second.
     const soon = { timeout: 10_000 };
     await expect.poll(() => codeBlocks('m119'), soon).toBe(1);
-    // Every message is in the page soon, so the browser's search finds it; the first ones only as text.
-    await expect.poll(() => page.locator('[data-message-id]').count(), soon).toBe(120);
-    expect(await page.locator('[data-message-id="m1"]').textContent()).toContain('Answer 1');
     expect(await codeBlocks('m1')).toBe(0);
     expect(await area.evaluate((e) => e.scrollHeight - e.scrollTop - e.clientHeight)).toBeLessThan(5);
+    // Far from the view and left out of layout, the first reply is found by the search.
+    const found = await page.evaluate(() => {
+      (document.activeElement as HTMLElement | null)?.blur();
+      getSelection()?.removeAllRanges();
+      // The page's own find (not in the standard typings) searches as the browser's find bar does.
+      const hit = (window as unknown as { find(text: string): boolean }).find('const x = 1;');
+      return hit ? getSelection()?.anchorNode?.parentElement?.closest('[data-message-id]')?.getAttribute('data-message-id') : null;
+    });
+    expect(found).toBe('m1');
 
     await area.evaluate((e) => e.scrollTo({ top: 0, behavior: 'instant' }));
     await expect.poll(() => codeBlocks('m1'), soon).toBe(1);

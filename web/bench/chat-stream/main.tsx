@@ -7,6 +7,7 @@ import { MemoryRouter } from 'react-router';
 import { ChatPage } from '../../src/features/chat/page/ChatPage';
 import { sendMessage } from '../../src/features/chat/input/send-message';
 import { useAppStore } from '../../src/store';
+import { markVisibleUpdates, timeStorageWrites } from '../support/page-probes';
 import { appendAsText, sseBody } from '../support/scripted-stream';
 import { answerPieces, storedDocument } from './corpus';
 
@@ -52,29 +53,8 @@ new PerformanceObserver((list) => {
   }
 }).observe({ type: 'longtask', buffered: false });
 
-// Time spent in storage writes.
-let storageMs = 0;
-const setItem = Storage.prototype.setItem;
-Storage.prototype.setItem = function timedSetItem(this: Storage, key: string, value: string) {
-  const t0 = performance.now();
-  try {
-    setItem.call(this, key, value);
-  } finally {
-    storageMs += performance.now() - t0;
-  }
-};
-
-// Frames that showed a change of the page: one mark per frame after a mutation.
-const updates: number[] = [];
-let markPending = false;
-new MutationObserver(() => {
-  if (markPending) return;
-  markPending = true;
-  requestAnimationFrame((t) => {
-    markPending = false;
-    updates.push(t);
-  });
-}).observe(document.body, { subtree: true, childList: true, characterData: true });
+const storage = timeStorageWrites();
+const updates = markVisibleUpdates();
 
 function seedHistory(): { historyId: string; otherId: string } {
   localStorage.setItem('Kavelund-conversations', storedDocument(STORED_CHARS));
@@ -93,9 +73,7 @@ const bench = {
   progress: () => sent / pieces.length,
   /** Storage time and the visible-update marks since the last call. */
   take: () => {
-    const taken = { storageMs, updates: updates.splice(0), endedAt };
-    storageMs = 0;
-    return taken;
+    return { storageMs: storage.take(), updates: updates.splice(0), endedAt };
   },
   seedHistory,
   /** The stored reply holds every piece of the answer. */

@@ -7,6 +7,7 @@
 // web process's main-thread CPU time at each report. The floor appends the
 // same pieces as plain text to one element instead.
 import { answerPieces, storedDocument } from '../chat-stream/corpus';
+import { markVisibleUpdates, timeStorageWrites } from '../support/page-probes';
 import { appendAsText, sseBody } from '../support/scripted-stream';
 import { CONVERSATIONS_KEY, answerChat, nextPaint, pageConfig, report, seedOnce, sendThroughInput, sleep, waitFor } from './window-page';
 
@@ -55,31 +56,8 @@ answerChat(
   () => new Response(sseBody(pieces, { perTick: PER_TICK, tickMs: TICK_MS, onTick, onDone: () => streamEnded() }), { status: 200 }),
 );
 
-let storageMs = 0;
-const storageWrites: number[] = [];
-const setItem = Storage.prototype.setItem;
-Storage.prototype.setItem = function timedSetItem(this: Storage, key: string, value: string) {
-  const t0 = performance.now();
-  try {
-    setItem.call(this, key, value);
-  } finally {
-    const spent = performance.now() - t0;
-    storageMs += spent;
-    if (key === CONVERSATIONS_KEY) storageWrites.push(spent);
-  }
-};
-
-const updates: number[] = [];
-let markPending = false;
-const observeUpdates = () =>
-  new MutationObserver(() => {
-    if (markPending) return;
-    markPending = true;
-    requestAnimationFrame((t) => {
-      markPending = false;
-      updates.push(t);
-    });
-  }).observe(document.body, { subtree: true, childList: true, characterData: true });
+const storage = timeStorageWrites(CONVERSATIONS_KEY);
+let updates: number[] = [];
 
 // Long tasks: the observer where the engine has it, else the lateness of a
 // 10 ms timer chain (a timer that fires over 50 ms late waited on a long task).
@@ -130,7 +108,7 @@ async function main() {
   // The stored conversation drawn and the machine quiet before anything counts.
   await waitFor(() => document.querySelector('[data-message-id="h499"]'), 'the stored conversation on screen');
   await sleep(3000);
-  observeUpdates();
+  updates = markVisibleUpdates();
   startLongTaskWatch();
   const start = performance.now();
   if (config.mode === 'floor') await runFloor();
@@ -142,8 +120,8 @@ async function main() {
     longTaskSource: longTaskSupported ? 'observer' : 'timer lag',
     longTasks,
     updates: updates.filter((t) => t >= start && t <= streamedAt),
-    storageMs,
-    storageWrites,
+    storageMs: storage.take(),
+    storageWrites: storage.ofKey,
   });
   // The last write after the stream: the stored reply must hold every piece.
   await sleep(1500);
@@ -163,7 +141,7 @@ async function wholeDocumentWrites() {
     if (history) history.updatedAt += 1;
     const text = JSON.stringify(document);
     const t2 = performance.now();
-    setItem.call(localStorage, CONVERSATIONS_KEY, text);
+    storage.untimed(localStorage, CONVERSATIONS_KEY, text);
     const t3 = performance.now();
     writes.push({ parse: t1 - t0, serialise: t2 - t1, store: t3 - t2 });
     await sleep(100);
