@@ -99,6 +99,29 @@ const away = () => {
   return area;
 };
 
+/** An input during a stream that scrolls nothing of the area: every frame stays at the end. */
+const scrollsNothing = (name: string, input: ReaderInput, frames = 300, start: () => Area = streaming): Case => ({
+  name,
+  run: () => {
+    const area = start();
+    area.input(input);
+    area.stream(frames);
+    return area;
+  },
+  follows: true,
+  steady: true,
+});
+
+/** An input whose scroll of `px` reaches the page `late` frames after it (during a stream). */
+const inputMoving = (input: ReaderInput, px: number, start: () => Area = streaming, late = 0) => {
+  const area = start();
+  area.input(input);
+  area.stream(late);
+  area.move(px);
+  area.stream(60);
+  return area;
+};
+
 /** `steady`: every frame after the input is painted within 100 px of the end. */
 interface Case {
   name: string;
@@ -110,24 +133,12 @@ interface Case {
 const cases: Case[] = [
   {
     name: 'a wheel turned 150 px up stops the following; the view stays where it was left',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150));
-      area.move(-150);
-      area.stream(60);
-      return area;
-    },
+    run: () => inputMoving(wheel(-150), -150),
     follows: false,
   },
   {
     name: 'a wheel turned 60 px up keeps following',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-60));
-      area.move(-60);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(wheel(-60), -60),
     follows: true,
   },
   {
@@ -144,17 +155,7 @@ const cases: Case[] = [
     },
     follows: false,
   },
-  {
-    name: 'a wheel turned down at the end keeps following',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(120));
-      area.stream(30);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
+  scrollsNothing('a wheel turned down at the end keeps following', wheel(120), 30),
   {
     name: 'a wheel turned down near the end resumes the following at once',
     run: () => {
@@ -167,61 +168,15 @@ const cases: Case[] = [
     },
     follows: true,
   },
-  {
-    name: 'a sideways swipe over a code block (deltaX 200, deltaY -3) moves nothing here',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-3, 200));
-      area.stream(300);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
-  {
-    name: 'a wheel turned up while the answer is shorter than the area scrolls nothing',
-    run: () => {
-      const area = new Area(400);
-      area.input(wheel(-150));
-      area.stream(60);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
-  {
-    name: 'a wheel turned up over an inner scroller that can still go up scrolls that one',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150, 0, UP_ROOM));
-      area.stream(300);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
+  scrollsNothing('a sideways swipe over a code block (deltaX 200, deltaY -3) moves nothing here', wheel(-3, 200)),
+  scrollsNothing('a wheel turned up while the answer is shorter than the area scrolls nothing', wheel(-150), 60, () => new Area(400)),
+  scrollsNothing('a wheel turned up over an inner scroller that can still go up scrolls that one', wheel(-150, 0, UP_ROOM)),
   {
     name: 'a wheel turned up over an inner scroller at its top scrolls the area',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150, 0, { up: false, down: true }));
-      area.move(-150);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(wheel(-150, 0, { up: false, down: true }), -150),
     follows: false,
   },
-  {
-    name: 'a wheel with the control key zooms and scrolls nothing',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150, 0, NO_INNER_ROOM, true));
-      area.stream(60);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
+  scrollsNothing('a wheel with the control key zooms and scrolls nothing', wheel(-150, 0, NO_INNER_ROOM, true), 60),
   {
     name: 'a drag of the scroll bar 200 px up stops the following, its last move after the release too',
     run: () => {
@@ -266,46 +221,18 @@ const cases: Case[] = [
   },
   {
     name: 'the up arrow (a line) keeps following',
-    run: () => {
-      const area = streaming();
-      area.input(key('ArrowUp'));
-      area.move(-40);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(key('ArrowUp'), -40),
     follows: true,
   },
-  {
-    name: 'the down arrow at the end keeps following',
-    run: () => {
-      const area = streaming();
-      area.input(key('ArrowDown'));
-      area.stream(30);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
+  scrollsNothing('the down arrow at the end keeps following', key('ArrowDown'), 30),
   ...['PageUp', 'Home'].map((name) => ({
     name: `${name} stops the following`,
-    run: () => {
-      const area = streaming();
-      area.input(key(name));
-      area.move(name === 'Home' ? -area.top : -560);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(key(name), name === 'Home' ? -Infinity : -560),
     follows: false,
   })),
   {
     name: 'shift and space (a page up) stops the following',
-    run: () => {
-      const area = streaming();
-      area.input(key(' ', { shiftKey: true }));
-      area.move(-560);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(key(' ', { shiftKey: true }), -560),
     follows: false,
   },
   ...['End', 'PageDown', ' '].map((name) => ({
@@ -322,48 +249,14 @@ const cases: Case[] = [
   })),
   {
     name: 'the down arrow from 400 px away leaves the view away',
-    run: () => {
-      const area = away();
-      area.input(key('ArrowDown'));
-      area.move(40);
-      area.stream(3);
-      return area;
-    },
+    run: () => inputMoving(key('ArrowDown'), 40, away),
     follows: false,
   },
-  ...['PageUp', 'Home', 'ArrowUp', ' '].map((name) => ({
-    name: `${JSON.stringify(name)} typed into a text field scrolls nothing`,
-    run: () => {
-      const area = streaming();
-      area.input(key(name, { taken: true }));
-      area.stream(300);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  })),
-  {
-    name: 'PageUp for the focus outside the area scrolls nothing here',
-    run: () => {
-      const area = streaming();
-      area.input(key('PageUp', { toArea: false }));
-      area.stream(300);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
-  {
-    name: 'PageUp in a focused inner scroller that can go up scrolls that one',
-    run: () => {
-      const area = streaming();
-      area.input(key('PageUp', { inner: UP_ROOM }));
-      area.stream(300);
-      return area;
-    },
-    follows: true,
-    steady: true,
-  },
+  ...['PageUp', 'Home', 'ArrowUp', ' '].map((name) =>
+    scrollsNothing(`${JSON.stringify(name)} typed into a text field scrolls nothing`, key(name, { taken: true })),
+  ),
+  scrollsNothing('PageUp for the focus outside the area scrolls nothing here', key('PageUp', { toArea: false })),
+  scrollsNothing('PageUp in a focused inner scroller that can go up scrolls that one', key('PageUp', { inner: UP_ROOM })),
   {
     name: 'a touch fling down the page stops the following, its moves after the finger left too',
     run: () => {
@@ -451,14 +344,7 @@ const cases: Case[] = [
   },
   {
     name: 'a wheel turned 150 px up whose scroll lands as late as the wait allows stops the following',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150));
-      area.stream(LANDING_FRAMES);
-      area.move(-150);
-      area.stream(60);
-      return area;
-    },
+    run: () => inputMoving(wheel(-150), -150, streaming, LANDING_FRAMES),
     follows: false,
   },
   {
@@ -473,26 +359,12 @@ const cases: Case[] = [
   },
   {
     name: 'a wheel turned 150 px up whose scroll lands 300 frames late, past the wait, still stops the following',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-150));
-      area.stream(300);
-      area.move(-150);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(wheel(-150), -150, streaming, 300),
     follows: false,
   },
   {
     name: 'a wheel turned 60 px up whose scroll lands 300 frames late keeps following',
-    run: () => {
-      const area = streaming();
-      area.input(wheel(-60));
-      area.stream(300);
-      area.move(-60);
-      area.stream(5);
-      return area;
-    },
+    run: () => inputMoving(wheel(-60), -60, streaming, 300),
     follows: true,
   },
   {
