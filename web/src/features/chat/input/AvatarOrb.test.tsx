@@ -1,24 +1,11 @@
 // The orb shows the assistant at work even while its window is not focused:
 // listening, thinking and speaking move on then, and only the idle pulse holds
 // still. The chat input never hands the orb "speaking", so no page shows it
-// and this is where that state is seen. The document here has no Web
-// Animations, so the orb's animations are stood in for by objects the clock
-// can pause and move.
+// and this is where that state is seen.
 import { render } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeCSSAnimation } from '../../../test/fake-css-animation';
 import { AvatarOrb, type AvatarState } from './AvatarOrb';
-
-class FakeCSSAnimation {
-  currentTime: number | null = null;
-  paused = false;
-  constructor(readonly animationName: string) {}
-  pause() {
-    this.paused = true;
-  }
-  play() {
-    this.paused = false;
-  }
-}
 
 describe('AvatarOrb in a window without the focus', () => {
   const pulse = new FakeCSSAnimation('pulse-strong');
