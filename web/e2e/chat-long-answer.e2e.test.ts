@@ -161,11 +161,14 @@ describe('a long streamed answer', () => {
     await send(page, question);
     await page.getByText('Sentence 240 of').waitFor();
     await watchChat(page, question, STORED);
+    const other = page.getByTestId('conversation-list').getByText('Other chat');
+    await other.hover();
     // The other conversation takes a while to be drawn on a slow page: until
     // it is, the list still shows this one, whose reply the store no longer follows.
     const devtools = await page.context().newCDPSession(page);
     await devtools.send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
-    await page.getByTestId('conversation-list').getByText('Other chat').click();
+    // Found and still under the pointer: the slowed page is not asked to prove it again.
+    await other.click({ force: true });
     await live.standin.release();
     await page.getByText('Sentence 246 of').waitFor({ state: 'attached' });
     await live.standin.release();

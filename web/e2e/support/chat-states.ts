@@ -11,7 +11,7 @@ export interface ChatState {
   typed: boolean;
   /** The question is the last one in the message list. */
   asked: boolean;
-  /** The highest "Sentence <n>" of the newest reply; null while the newest reply shown is a stored one. */
+  /** The highest "Sentence <n> of" of the newest reply; null while the newest reply shown is a stored one. */
   reply: number | null;
 }
 
@@ -31,10 +31,15 @@ export async function watchChat(page: Page, question: string, storedPrefix: stri
         const newest = replies[replies.length - 1];
         let reply: number | null = null;
         if (newest && !newest.getAttribute('data-message-id')?.startsWith(stored)) {
-          // The sentences come in order: the last one named is the highest.
+          // The sentences come in order: the last one shown whole is the highest.
+          // A growing reply may end inside one ("Sentence 12" of "Sentence 125 of").
           const text = newest.textContent ?? '';
-          const at = text.lastIndexOf('Sentence ');
-          reply = at < 0 ? 0 : parseInt(text.slice(at + 'Sentence '.length), 10);
+          let at = text.lastIndexOf('Sentence ');
+          let whole: RegExpExecArray | null = null;
+          while (at >= 0 && !(whole = /^Sentence (\d+) of/.exec(text.slice(at, at + 24)))) {
+            at = at === 0 ? -1 : text.lastIndexOf('Sentence ', at - 1);
+          }
+          reply = whole ? Number(whole[1]) : 0;
         }
         states.push({
           idle: box !== null && !box.disabled,
