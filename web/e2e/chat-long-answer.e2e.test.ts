@@ -156,12 +156,13 @@ describe('a long streamed answer', () => {
     ];
     await answerWith(numberedChunks(240, ending));
     const short = { ...storedChat('short', 'Short chat', 2, 200), updatedAt: 1_000 };
-    const page = await openChat(storageWith('short', short, storedChat('other', 'Other chat', 400, 6000)));
+    const page = await openChat(storageWith('short', short, storedChat('other', 'Other chat', 400, 2000)));
+    const other = page.getByTestId('conversation-list').getByText('Other chat');
+    await other.waitFor();
     await useChatMode(page);
     await send(page, question);
     await page.getByText('Sentence 240 of').waitFor();
     await watchChat(page, question, STORED);
-    const other = page.getByTestId('conversation-list').getByText('Other chat');
     await other.hover();
     // The other conversation takes a while to be drawn on a slow page: until
     // it is, the list still shows this one, whose reply the store no longer follows.
