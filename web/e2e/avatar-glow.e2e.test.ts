@@ -5,6 +5,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { newContext, startupPageSeen } from './support/browser';
+import { screenshotCanvas } from './support/screenshot';
 import { useStandinAndBrowser } from './support/suite';
 
 const REST_SHADOW = '0 0 30px #0d5a99, 0 0 60px #09f, 0 0 100px #0d5a9999, inset 0 0 30px #ffffff26, inset -10px -10px 30px #00000080';
@@ -93,32 +94,30 @@ interface Comparison {
 
 /** Compares the two cells of a screenshot of the stage, pixel by pixel, in the page. */
 async function compareCells(page: Page): Promise<Comparison> {
-  const png = await page.screenshot({ clip: { x: 0, y: 0, width: 2 * CELL, height: CELL } });
-  return page.evaluate(async ([base64, cell]) => {
-    const image = new Image();
-    image.src = `data:image/png;base64,${base64}`;
-    await image.decode();
-    const canvas = new OffscreenCanvas(image.width, image.height);
-    const context = canvas.getContext('2d')!;
-    context.drawImage(image, 0, 0);
-    const { data, width } = context.getImageData(0, 0, image.width, image.height);
-    const background = [data[0]!, data[1]!, data[2]!];
-    let difference = 0;
-    let drawnLight = 0;
-    let ourLight = 0;
-    for (let y = 0; y < cell; y++) {
-      for (let x = 0; x < cell; x++) {
-        const left = (y * width + x) * 4;
-        const right = left + cell * 4;
-        for (let c = 0; c < 3; c++) {
-          difference += Math.abs(data[left + c]! - data[right + c]!);
-          drawnLight += data[left + c]! - background[c]!;
-          ourLight += data[right + c]! - background[c]!;
+  const screenshot = await screenshotCanvas(page, { x: 0, y: 0, width: 2 * CELL, height: CELL });
+  try {
+    return await screenshot.evaluate((context, cell) => {
+      const { data, width } = context.getImageData(0, 0, context.canvas.width, context.canvas.height);
+      const background = [data[0]!, data[1]!, data[2]!];
+      let difference = 0;
+      let drawnLight = 0;
+      let ourLight = 0;
+      for (let y = 0; y < cell; y++) {
+        for (let x = 0; x < cell; x++) {
+          const left = (y * width + x) * 4;
+          const right = left + cell * 4;
+          for (let c = 0; c < 3; c++) {
+            difference += Math.abs(data[left + c]! - data[right + c]!);
+            drawnLight += data[left + c]! - background[c]!;
+            ourLight += data[right + c]! - background[c]!;
+          }
         }
       }
-    }
-    return { difference: difference / drawnLight, brightness: ourLight / drawnLight };
-  }, [png.toString('base64'), CELL] as const);
+      return { difference: difference / drawnLight, brightness: ourLight / drawnLight };
+    }, CELL);
+  } finally {
+    await screenshot.dispose();
+  }
 }
 
 describe("the avatar's glow", () => {

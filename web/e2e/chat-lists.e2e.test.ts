@@ -5,6 +5,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { settingsItem } from './support/browser';
+import { screenshotCanvas } from './support/screenshot';
 import { useChatSuite } from './chat-support';
 
 const LISTS = [
@@ -62,19 +63,15 @@ function itemsOf(page: Page, messageId: string): Promise<Item[]> {
 
 /** Each strip's RGBA pixels, cut from one screenshot of the window and read back through a canvas. */
 async function stripsOf(page: Page, strips: Array<Item['strip']>): Promise<number[][]> {
-  const png = await page.screenshot();
-  return page.evaluate(
-    async ([base64, cuts]) => {
-      const image = new Image();
-      image.src = `data:image/png;base64,${base64}`;
-      await image.decode();
-      const canvas = new OffscreenCanvas(image.width, image.height);
-      const context = canvas.getContext('2d')!;
-      context.drawImage(image, 0, 0);
-      return cuts.map((cut) => [...context.getImageData(cut.x, cut.y, cut.width, cut.height).data]);
-    },
-    [png.toString('base64'), strips] as const,
-  );
+  const screenshot = await screenshotCanvas(page);
+  try {
+    return await screenshot.evaluate(
+      (context, cuts) => cuts.map((cut) => [...context.getImageData(cut.x, cut.y, cut.width, cut.height).data]),
+      strips,
+    );
+  } finally {
+    await screenshot.dispose();
+  }
 }
 
 /** Mean difference of two strips of the same size, 0 to 255. */

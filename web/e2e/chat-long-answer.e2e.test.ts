@@ -1,9 +1,13 @@
 // A long answer streamed into the chat: drawn in parts that the browser may
 // skip out of view, it must lay out exactly as the same answer opened later,
 // and its text out of view must still be found by the browser's search.
+// Nothing of it vanishes as it starts and ends, beside a long history or as
+// another long conversation is opened.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
+import { replyFalls, stopWatchingChat, watchChat } from './support/chat-states';
+import { pieces } from './support/mixed-answer';
 
 const section = (n: number) =>
   [
@@ -44,6 +48,44 @@ async function replyLayout(page: Page): Promise<string[]> {
   });
 }
 
+/** Sentences `from` to `to`, numbered, six to a paragraph: the highest number shown tells how much of the answer is on screen. */
+function numberedSentences(from: number, to: number): string {
+  const paragraphs: string[] = [];
+  for (let first = from; first <= to; first += 6) {
+    const count = Math.min(6, to - first + 1);
+    paragraphs.push(Array.from({ length: count }, (_, k) => `Sentence ${first + k} of the answer.`).join(' '));
+  }
+  return paragraphs.join('\n\n');
+}
+
+/** Stored messages have ids that start with this; a streamed reply's id is the page's own. */
+const STORED = 'kept-';
+
+/** A stored conversation of `count` messages: questions, and replies of about `chars` characters of prose. */
+function storedChat(id: string, title: string, count: number, chars: number) {
+  const prose = (n: number) => `Reply ${n} goes over the **figures** of part ${n} once more. `.repeat(Math.ceil(chars / 60));
+  const messages = Array.from({ length: count }, (_, i) => {
+    const role = i % 2 === 0 ? 'user' : 'assistant';
+    return { id: `${STORED}${id}-${i}`, role, content: role === 'user' ? `Question ${i}` : prose(i), timestamp: i + 1 };
+  });
+  return { id, title, createdAt: 1, updatedAt: 2 + count, model: 'default', messages };
+}
+
+function storageWith(activeId: string, ...chats: Array<ReturnType<typeof storedChat>>): Record<string, string> {
+  const conversations = Object.fromEntries(chats.map((chat) => [chat.id, chat]));
+  return { 'Kavelund-conversations': JSON.stringify({ version: 1, activeId, conversations }) };
+}
+
+type Chunk = [number | 'release', string];
+
+/** Sentences 1 to `count` in 32-character pieces 4 ms apart, then the pieces of `ending`. */
+function numberedChunks(count: number, ending: Chunk[]): Chunk[] {
+  return [...pieces(numberedSentences(1, count), 32).map((piece): Chunk => [4, textChunk(piece)]), ...ending];
+}
+
+/** How much slower the page runs while another conversation is opened, as on a busy machine. */
+const SLOWDOWN = 8;
+
 describe('a long streamed answer', () => {
   const { live, openChat } = useChatSuite();
   /** The next answer arrives in 200-character pieces, `gapMs` apart, the second once `sendAndDrawStart` released it. */
@@ -82,6 +124,64 @@ describe('a long streamed answer', () => {
     await useChatMode(page);
     return page;
   };
+
+  const answerWith = (chunks: Chunk[]) =>
+    live.standin.scriptRoute({ method: 'POST', path: '/v1/chat/completions', status: 200, chunks });
+
+  it('shows the question and the answer from the send to the end of the stream beside a long history', async () => {
+    const question = 'Count to 600';
+    await answerWith(numberedChunks(600, [[0, 'data: [DONE]\n\n']]));
+    const page = await openChat(storageWith('long', storedChat('long', 'Long chat', 400, 3000)));
+    await useChatMode(page);
+    await page.locator(`[data-message-id="${STORED}long-399"] strong`).first().waitFor(soon);
+    await watchChat(page, question, STORED);
+    await send(page, question);
+    await waitIdle(page);
+    await page.getByText('Sentence 600 of').waitFor({ state: 'attached' });
+    const states = await stopWatchingChat(page);
+    // Once typed, the question stands in the input or in the list in every state: it moves in one change.
+    const typed = states.findIndex((state) => state.typed);
+    expect(typed).toBeGreaterThanOrEqual(0);
+    expect(states.slice(typed).filter((state) => !state.typed && !state.asked)).toEqual([]);
+    expect(replyFalls(states)).toEqual([]);
+    expect(states.at(-1)).toMatchObject({ idle: true, reply: 600 });
+  }, 120_000);
+
+  it('keeps the end of the answer on screen when another long conversation is opened as the stream ends', async () => {
+    const question = 'Count to 246';
+    // The last paragraph comes once the other conversation is being opened, the end after it.
+    const ending: Chunk[] = [
+      ['release', textChunk(`\n\n${numberedSentences(241, 246)}`)],
+      ['release', 'data: [DONE]\n\n'],
+    ];
+    await answerWith(numberedChunks(240, ending));
+    const short = { ...storedChat('short', 'Short chat', 2, 200), updatedAt: 1_000 };
+    const page = await openChat(storageWith('short', short, storedChat('other', 'Other chat', 400, 2000)));
+    const other = page.getByTestId('conversation-list').getByText('Other chat');
+    await other.waitFor();
+    await useChatMode(page);
+    await send(page, question);
+    await page.getByText('Sentence 240 of').waitFor();
+    await watchChat(page, question, STORED);
+    await other.hover();
+    // The other conversation takes a while to be drawn on a slow page: until
+    // it is, the list still shows this one, whose reply the store no longer follows.
+    const devtools = await page.context().newCDPSession(page);
+    await devtools.send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
+    // Found and still under the pointer: the slowed page is not asked to prove it again.
+    await other.click({ force: true });
+    await live.standin.release();
+    await page.getByText('Sentence 246 of').waitFor({ state: 'attached' });
+    await live.standin.release();
+    await page.locator(`[data-message-id="${STORED}other-0"]`).waitFor({ state: 'attached', timeout: 60_000 });
+    await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await waitIdle(page);
+    const states = await stopWatchingChat(page);
+    expect(replyFalls(states)).toEqual([]);
+    // The case happened: the stream ended while the answer was still on screen, whole.
+    const endedOnScreen = states.filter((state) => state.idle && state.reply !== null).map((state) => state.reply);
+    expect(endedOnScreen).toContain(246);
+  }, 120_000);
 
   it('lays out as the same answer opened later, and its text out of view is found', async () => {
     await streamNext(answer, 40);

@@ -2,20 +2,8 @@
 // holds them still (paused, nothing to draw) otherwise.
 import { renderHook } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeCSSAnimation } from '../../test/fake-css-animation';
 import { useCoarseAnimationClock, type CoarseClockOptions } from './use-coarse-animation-clock';
-
-/** Just enough of a CSS animation for the clock: a name, pause() and a current time. */
-class FakeCSSAnimation {
-  currentTime: number | null = null;
-  paused = false;
-  constructor(readonly animationName: string) {}
-  pause() {
-    this.paused = true;
-  }
-  play() {
-    this.paused = false;
-  }
-}
 
 const PACE = { intervalMs: 100, longestIntervalMs: 750 };
 const NAMES = ['pulse'];
