@@ -146,12 +146,12 @@ describe('chat controls against the stand-in', () => {
       content: i % 2 === 0 ? `Question ${i}` : `Answer ${i}\n\n\`\`\`js\nconst x = ${i};\n\`\`\``,
       timestamp: 1_700_000_000_000 + i,
     }));
-    const document = {
+    const stored = {
       version: 1,
       activeId: 'long',
       conversations: { long: { id: 'long', title: 'Long', createdAt: 1, updatedAt: 2, model: 'default', messages } },
     };
-    const page = await openChat({ 'Kavelund-conversations': JSON.stringify(document) });
+    const page = await openChat({ 'Kavelund-conversations': JSON.stringify(stored) });
     const area = page.getByTestId('message-area');
     const codeBlocks = (id: string) => page.locator(`[data-message-id="${id}"] .code-block-wrapper`).count();
     await page.getByText('Answer 119').waitFor();
