@@ -133,6 +133,15 @@ function findInPage(page: Page, text: string): Promise<boolean> {
   }, text);
 }
 
+/** A point on the message area's blank part, half-way between its left edge and the message column's. */
+function besideTheMessages(page: Page): Promise<[number, number]> {
+  return page.getByTestId('message-area').evaluate((e) => {
+    const box = e.getBoundingClientRect();
+    const column = (e.firstElementChild as HTMLElement).getBoundingClientRect();
+    return [(box.left + column.left) / 2, box.top + box.height / 2] as [number, number];
+  });
+}
+
 describe('reading a long answer', () => {
   // The reader drags the message area's scroll bar.
   const { live, openChat } = useChatSuite({}, [], { scrollBars: true });
@@ -218,7 +227,11 @@ describe('reading a long answer', () => {
     expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
     expect(await distanceOf(page)).toBeGreaterThan(100);
 
-    // Back near the end, the view follows the answer again, to its end.
+    // Back near the end, the view follows the answer again, to its end. The
+    // wheel turns beside the messages: over a code block or a formula that can
+    // still scroll down, the engine would give the turn to that one.
+    const [x, y] = await besideTheMessages(page);
+    await page.mouse.move(x, y);
     await page.mouse.wheel(0, 100_000);
     await expect.poll(() => distanceOf(page)).toBeLessThan(100);
     await startSampling(page);
@@ -366,12 +379,7 @@ describe('reading a long answer', () => {
         first: `${mixedAnswer(3000, PART_ONE_END)}`,
         async act(page, release) {
           const area = page.getByTestId('message-area');
-          // Half-way between the area's left edge and the message column's.
-          const [x, y] = await area.evaluate((e) => {
-            const box = e.getBoundingClientRect();
-            const column = (e.firstElementChild as HTMLElement).getBoundingClientRect();
-            return [(box.left + column.left) / 2, box.top + box.height / 2];
-          });
+          const [x, y] = await besideTheMessages(page);
           expect(await page.evaluate((at) => document.elementFromPoint(at.x, at.y)?.getAttribute('data-testid'), { x, y })).toBe('message-area');
           await page.mouse.move(x, y);
           await page.mouse.down();

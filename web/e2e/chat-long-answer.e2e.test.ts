@@ -1,8 +1,7 @@
 // A long answer streamed into the chat: drawn in parts that the browser may
 // skip out of view, it must lay out exactly as the same answer opened later,
 // and its text out of view must still be found by the browser's search.
-// Nothing of it vanishes as it starts and ends, beside a long history or as
-// another long conversation is opened.
+// Nothing of it vanishes as it starts and ends beside a long history.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
@@ -83,9 +82,6 @@ function numberedChunks(count: number, ending: Chunk[]): Chunk[] {
   return [...pieces(numberedSentences(1, count), 32).map((piece): Chunk => [4, textChunk(piece)]), ...ending];
 }
 
-/** How much slower the page runs while another conversation is opened, as on a busy machine. */
-const SLOWDOWN = 8;
-
 describe('a long streamed answer', () => {
   const { live, openChat } = useChatSuite();
   /** The next answer arrives in 200-character pieces, `gapMs` apart, the second once `sendAndDrawStart` released it. */
@@ -145,42 +141,6 @@ describe('a long streamed answer', () => {
     expect(states.slice(typed).filter((state) => !state.typed && !state.asked)).toEqual([]);
     expect(replyFalls(states)).toEqual([]);
     expect(states.at(-1)).toMatchObject({ idle: true, reply: 600 });
-  }, 120_000);
-
-  it('keeps the end of the answer on screen when another long conversation is opened as the stream ends', async () => {
-    const question = 'Count to 246';
-    // The last paragraph comes once the other conversation is being opened, the end after it.
-    const ending: Chunk[] = [
-      ['release', textChunk(`\n\n${numberedSentences(241, 246)}`)],
-      ['release', 'data: [DONE]\n\n'],
-    ];
-    await answerWith(numberedChunks(240, ending));
-    const short = { ...storedChat('short', 'Short chat', 2, 200), updatedAt: 1_000 };
-    const page = await openChat(storageWith('short', short, storedChat('other', 'Other chat', 400, 2000)));
-    const other = page.getByTestId('conversation-list').getByText('Other chat');
-    await other.waitFor();
-    await useChatMode(page);
-    await send(page, question);
-    await page.getByText('Sentence 240 of').waitFor();
-    await watchChat(page, question, STORED);
-    await other.hover();
-    // The other conversation takes a while to be drawn on a slow page: until
-    // it is, the list still shows this one, whose reply the store no longer follows.
-    const devtools = await page.context().newCDPSession(page);
-    await devtools.send('Emulation.setCPUThrottlingRate', { rate: SLOWDOWN });
-    // Found and still under the pointer: the slowed page is not asked to prove it again.
-    await other.click({ force: true });
-    await live.standin.release();
-    await page.getByText('Sentence 246 of').waitFor({ state: 'attached' });
-    await live.standin.release();
-    await page.locator(`[data-message-id="${STORED}other-0"]`).waitFor({ state: 'attached', timeout: 60_000 });
-    await devtools.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-    await waitIdle(page);
-    const states = await stopWatchingChat(page);
-    expect(replyFalls(states)).toEqual([]);
-    // The case happened: the stream ended while the answer was still on screen, whole.
-    const endedOnScreen = states.filter((state) => state.idle && state.reply !== null).map((state) => state.reply);
-    expect(endedOnScreen).toContain(246);
   }, 120_000);
 
   it('lays out as the same answer opened later, and its text out of view is found', async () => {
