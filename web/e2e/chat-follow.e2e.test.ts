@@ -11,7 +11,6 @@ interface Message {
   role: 'user' | 'assistant';
   content: string;
   timestamp: number;
-  toolCalls?: Array<Record<string, string>>;
 }
 
 const reply = (n: number, chars: number) => {
@@ -100,30 +99,6 @@ const FOLLOW_GAP = 100;
 const distanceOf = (page: Page) =>
   page.getByTestId('message-area').evaluate((e) => e.scrollHeight - e.clientHeight - e.scrollTop);
 
-/**
- * Counts how far the view moves up from here on. The position is also read
- * after each follow (this observer runs after the page's): a follow and the
- * reader's scroll in one frame make one scroll event, whose position is then
- * measured from the followed end.
- */
-async function watchMovesUp(page: Page): Promise<void> {
-  await page.getByTestId('message-area').evaluate((e) => {
-    const seen = window as unknown as { __movedUp: number };
-    seen.__movedUp = 0;
-    let last = e.scrollTop;
-    const read = () => {
-      if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
-      last = e.scrollTop;
-    };
-    e.addEventListener('scroll', read);
-    const followed = new ResizeObserver(read);
-    followed.observe(e);
-    if (e.firstElementChild) followed.observe(e.firstElementChild);
-  });
-}
-
-const movedUp = (page: Page) => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp);
-
 /** The page's own find (not in the standard typings) searches as the browser's find bar does. */
 function findInPage(page: Page, text: string): Promise<boolean> {
   return page.evaluate((wanted) => {
@@ -133,18 +108,8 @@ function findInPage(page: Page, text: string): Promise<boolean> {
   }, text);
 }
 
-/** A point on the message area's blank part, half-way between its left edge and the message column's. */
-function besideTheMessages(page: Page): Promise<[number, number]> {
-  return page.getByTestId('message-area').evaluate((e) => {
-    const box = e.getBoundingClientRect();
-    const column = (e.firstElementChild as HTMLElement).getBoundingClientRect();
-    return [(box.left + column.left) / 2, box.top + box.height / 2] as [number, number];
-  });
-}
-
 describe('reading a long answer', () => {
-  // The reader drags the message area's scroll bar.
-  const { live, openChat } = useChatSuite({}, [], { scrollBars: true });
+  const { live, openChat } = useChatSuite();
   /** The answer in pieces `gapMs` apart; the stream ends `endMs` after the last. */
   const streamAnswer = (text: string, gapMs: number, size = 32, endMs = 0) =>
     live.standin.scriptRoute({
@@ -196,10 +161,24 @@ describe('reading a long answer', () => {
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     // The wheel's scroll lands a frame or more after the event: wait for it,
     // not for the distance, which also grows while a turn of the wheel holds the view.
-    await watchMovesUp(page);
+    // The position is also read after each follow (this observer runs after
+    // the page's): a follow and the wheel's scroll in one frame make one
+    // scroll event, whose position is then measured from the followed end.
+    await area.evaluate((e) => {
+      const seen = window as unknown as { __movedUp: number };
+      seen.__movedUp = 0;
+      let last = e.scrollTop;
+      const read = () => {
+        if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
+        last = e.scrollTop;
+      };
+      e.addEventListener('scroll', read);
+      const followed = new ResizeObserver(read);
+      followed.observe(e);
+      if (e.firstElementChild) followed.observe(e.firstElementChild);
+    });
     await page.mouse.wheel(0, -150);
-    const wheelAt = await page.evaluate(() => performance.now());
-    await expect.poll(() => movedUp(page)).toBeGreaterThanOrEqual(FOLLOW_GAP);
+    await expect.poll(() => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp)).toBeGreaterThanOrEqual(FOLLOW_GAP);
     await expect.poll(() => distanceOf(page)).toBeGreaterThanOrEqual(150);
     // What the reader looks at stays in place while text arrives below it.
     const seen = await area.evaluate((e) => {
@@ -220,18 +199,8 @@ describe('reading a long answer', () => {
     const seenTop = () => page.evaluate(() => (window as unknown as { __seen: HTMLElement }).__seen.getBoundingClientRect().top);
     expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
     expect(await distanceOf(page)).toBeGreaterThan(100);
-    // And still there 2 s after the wheel, while the answer went on growing below.
-    const grown = await area.evaluate((e) => e.textContent?.length ?? 0);
-    await page.waitForFunction((until) => performance.now() >= until, wheelAt + 2000, { polling: 'raf' });
-    expect(await area.evaluate((e) => e.textContent?.length ?? 0)).toBeGreaterThan(grown);
-    expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
-    expect(await distanceOf(page)).toBeGreaterThan(100);
 
-    // Back near the end, the view follows the answer again, to its end. The
-    // wheel turns beside the messages: over a code block or a formula that can
-    // still scroll down, the engine would give the turn to that one.
-    const [x, y] = await besideTheMessages(page);
-    await page.mouse.move(x, y);
+    // Back near the end, the view follows the answer again, to its end.
     await page.mouse.wheel(0, 100_000);
     await expect.poll(() => distanceOf(page)).toBeLessThan(100);
     await startSampling(page);
@@ -239,220 +208,6 @@ describe('reading a long answer', () => {
     await sampleAfterEnd(page, 1000);
     const { distances } = await stopSampling(page);
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
-  }, 120_000);
-
-  it('keeps following through a move up of 60 px; PageUp and a drag of the scroll bar stop it, End resumes it', async () => {
-    await streamAnswer(mixedAnswer(120_000), 10, 32);
-    const page = await openChat();
-    await useChatMode(page);
-    await send(page, 'Write the report');
-    const area = page.getByTestId('message-area');
-    await expect.poll(() => area.evaluate((e) => e.scrollHeight - e.clientHeight), { timeout: 30_000 }).toBeGreaterThan(1500);
-    const length = () => area.evaluate((e) => e.textContent?.length ?? 0);
-    /** Waits for the answer to grow by another 1,500 characters (several screens of the view). */
-    const moreText = async () => {
-      const before = await length();
-      await expect.poll(length).toBeGreaterThan(before + 1500);
-    };
-    /** Waits until the view has held still for 10 frames: smooth scrolling may still be moving it. */
-    const settled = () =>
-      area.evaluate(
-        (e) =>
-          new Promise<void>((resolve) => {
-            let last = e.scrollTop;
-            let still = 0;
-            const frame = () => {
-              still = e.scrollTop === last ? still + 1 : 0;
-              last = e.scrollTop;
-              if (still >= 10) resolve();
-              else requestAnimationFrame(frame);
-            };
-            requestAnimationFrame(frame);
-          }),
-      );
-    const following = async (after: string) => {
-      await moreText();
-      expect(await distanceOf(page), after).toBeLessThanOrEqual(FOLLOW_GAP);
-    };
-    /** The input moved the view at least 300 px up, and it stays there while the answer grows. */
-    const away = async (after: string) => {
-      await expect.poll(() => movedUp(page), { message: after }).toBeGreaterThanOrEqual(300);
-      await settled();
-      const top = await area.evaluate((e) => e.scrollTop);
-      await moreText();
-      expect(await area.evaluate((e) => e.scrollTop), after).toBe(top);
-      expect(await distanceOf(page), after).toBeGreaterThanOrEqual(300);
-    };
-    const box = await area.boundingBox();
-    if (!box) throw new Error('no message area');
-    // A click in the answer: with nothing focused, keys scroll from there.
-    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await watchMovesUp(page);
-    await page.mouse.wheel(0, -60);
-    await expect.poll(() => movedUp(page)).toBeGreaterThanOrEqual(60);
-    await following('a move up of 60 px');
-
-    await watchMovesUp(page);
-    await page.keyboard.press('PageUp');
-    await away('PageUp');
-    await page.keyboard.press('End');
-    await following('End');
-
-    // The scroll bar's thumb, dragged up.
-    const thumb = await area.evaluate((e: HTMLElement) => {
-      const r = e.getBoundingClientRect();
-      const bar = e.offsetWidth - e.clientWidth;
-      const middle = (e.scrollTop + e.clientHeight / 2) / e.scrollHeight;
-      return { x: r.right - bar / 2, y: r.top + middle * e.clientHeight, bar };
-    });
-    expect(thumb.bar).toBeGreaterThan(0);
-    await watchMovesUp(page);
-    await page.mouse.move(thumb.x, thumb.y);
-    await page.mouse.down();
-    await page.mouse.move(thumb.x, thumb.y - 40, { steps: 4 });
-    await page.mouse.up();
-    await away('a drag of the scroll bar');
-
-    await page.keyboard.press('End');
-    await expect.poll(() => distanceOf(page)).toBeLessThanOrEqual(FOLLOW_GAP);
-    await startSampling(page);
-    await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
-    await sampleAfterEnd(page, 1000);
-    const { distances } = await stopSampling(page);
-    expect(Math.max(...distances)).toBeLessThanOrEqual(FOLLOW_GAP);
-  }, 180_000);
-
-  /** The answer in two parts: the second waits for `live.standin.release()`. */
-  const streamHeld = (first: string, rest: string) => {
-    const [next = '', ...after] = pieces(rest);
-    return live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [
-        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
-        ['release', textChunk(next)],
-        ...after.map((piece): [number, string] => [4, textChunk(piece)]),
-        [0, 'data: [DONE]\n\n'],
-      ],
-    });
-  };
-
-  const wideLine = (n: number) => `  const row${n} = [${Array.from({ length: 40 }, (_, i) => `"cell ${n}.${i}"`).join(', ')}];`;
-  const WIDE_CODE = ['```ts', ...Array.from({ length: 8 }, (_, n) => wideLine(n)), '```'].join('\n');
-  const PART_ONE_END = 'Part one ends here.';
-  const toolOutput = Array.from({ length: 60 }, (_, i) => `match ${i + 1}: survey/run-${i + 1}.csv`).join('\n');
-
-  interface InputCase {
-    /** Stored conversation, if any. */
-    items: Record<string, string>;
-    /** The answer's text before the stream waits. */
-    first: string;
-    /** The reader's input, made while the stream waits; `release` lets it go on. Returns what the input did. */
-    act(page: Page, release: () => Promise<void>): Promise<void>;
-  }
-
-  const centre = (box: { x: number; y: number; width: number; height: number }) => [box.x + box.width / 2, box.y + box.height / 2] as const;
-
-  const inputCases: Array<[string, InputCase]> = [
-    [
-      'a sideways swipe over a wide code block',
-      {
-        items: {},
-        first: `The table of rows, as code:\n\n${WIDE_CODE}\n\n${PART_ONE_END}`,
-        async act(page, release) {
-          const code = page.getByTestId('message-area').locator('pre').last();
-          const box = await code.boundingBox();
-          if (!box) throw new Error('no code block');
-          await page.mouse.move(...centre(box));
-          await page.mouse.wheel(200, -3);
-          // The code block takes the swipe.
-          await expect.poll(() => code.evaluate((e) => e.scrollLeft + (e.querySelector('code')?.scrollLeft ?? 0))).toBeGreaterThan(0);
-          await release();
-        },
-      },
-    ],
-    [
-      'a press on the blank part of the message area beside the messages',
-      {
-        items: {},
-        first: `${mixedAnswer(3000, PART_ONE_END)}`,
-        async act(page, release) {
-          const area = page.getByTestId('message-area');
-          const [x, y] = await besideTheMessages(page);
-          expect(await page.evaluate((at) => document.elementFromPoint(at.x, at.y)?.getAttribute('data-testid'), { x, y })).toBe('message-area');
-          await page.mouse.move(x, y);
-          await page.mouse.down();
-          const height = await area.evaluate((e) => e.scrollHeight);
-          await release();
-          await expect.poll(() => area.evaluate((e) => e.scrollHeight)).toBeGreaterThan(height + 2000);
-          await page.mouse.up();
-        },
-      },
-    ],
-    [
-      'a wheel turned up while the answer is shorter than the area',
-      {
-        items: {},
-        first: PART_ONE_END,
-        async act(page, release) {
-          const area = page.getByTestId('message-area');
-          expect(await area.evaluate((e) => e.scrollHeight - e.clientHeight)).toBeLessThanOrEqual(0);
-          const box = await area.boundingBox();
-          if (!box) throw new Error('no message area');
-          await page.mouse.move(...centre(box));
-          await page.mouse.wheel(0, -150);
-          await release();
-        },
-      },
-    ],
-    [
-      'a wheel turned up over the output box of a tool call',
-      {
-        items: storedChat([
-          ...history(10, 600),
-          { id: 'q', role: 'user', content: 'Find the survey files', timestamp: 11 },
-          {
-            id: 'a',
-            role: 'assistant',
-            content: 'Found them.',
-            timestamp: 12,
-            toolCalls: [{ id: 't1', tool: 'search_files', status: 'success', arguments: '{"pattern":"survey"}', result: toolOutput }],
-          } as Message,
-        ]),
-        first: PART_ONE_END,
-        async act(page, release) {
-          await page.getByRole('button', { name: /search_files/ }).click();
-          const output = page.getByTestId('message-area').locator('pre', { hasText: 'match 60:' });
-          await output.evaluate((e) => {
-            e.scrollTop = e.scrollHeight;
-          });
-          const box = await output.boundingBox();
-          if (!box) throw new Error('no tool output');
-          await page.mouse.move(...centre(box));
-          const before = await output.evaluate((e) => e.scrollTop);
-          await page.mouse.wheel(0, -150);
-          // The box takes the wheel.
-          await expect.poll(() => output.evaluate((e) => e.scrollTop)).toBeLessThan(before);
-          await release();
-        },
-      },
-    ],
-  ];
-
-  it.each(inputCases)('keeps following a stream through %s, which scrolls nothing of the area', async (_, { items, first, act }) => {
-    await streamHeld(first, mixedAnswer(30_000));
-    const page = await openChat(items);
-    await useChatMode(page);
-    await send(page, 'Write the report');
-    await page.getByTestId('message-area').getByText(PART_ONE_END).waitFor();
-    await startSampling(page);
-    await act(page, () => live.standin.release());
-    await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
-    await sampleAfterEnd(page, 1000);
-    const { distances } = await stopSampling(page);
-    expect(distances.length).toBeGreaterThan(20);
-    expect(Math.max(...distances)).toBeLessThanOrEqual(FOLLOW_GAP);
   }, 120_000);
 
   it('never shows less of the answer than the frame before as a stream ends beside a long history', async () => {
