@@ -36,7 +36,7 @@ function storedChat(messages: Message[]): Record<string, string> {
 
 // Laying out a long stored history takes under 2 s on two quiet cores, and
 // many times that on a busy machine.
-const HISTORY_DRAWN = { timeout: 60_000 };
+const HISTORY_DRAWN = { timeout: 90_000 };
 
 interface Samples {
   /** Distance from the visible bottom of the message area to the end of its content, in pixels. */
@@ -229,14 +229,14 @@ describe('reading a long answer', () => {
     [' on a slow machine', 8],
   ])('leaves the view where the reader scrolled it, and follows again once they come back%s', async (_, slowdown) => {
     // Still streaming when the reader scrolls, however slow the page.
-    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(20_000));
+    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(60_000));
     const page = await openChat();
     const devtools = await page.context().newCDPSession(page);
     await devtools.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     await useChatMode(page);
     await send(page, 'Write the report');
     await page.getByTestId('message-area').getByText(PART_ONE_END).waitFor();
-    stream.drip(40);
+    stream.drip(80);
     const area = page.getByTestId('message-area');
     // Enough text to scroll: the reader turns the wheel 150 px up.
     await expect.poll(() => area.evaluate((e) => e.scrollHeight - e.clientHeight), { timeout: 30_000 }).toBeGreaterThan(600);
@@ -289,10 +289,10 @@ describe('reading a long answer', () => {
     await sampleAfterEnd(page, 1000);
     const { distances } = await stopSampling(page);
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
-  }, 120_000);
+  }, 180_000);
 
   it('keeps following through a move up of 60 px; PageUp and a drag of the scroll bar stop it, End resumes it', async () => {
-    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(60_000));
+    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(120_000));
     const page = await openChat();
     await useChatMode(page);
     await send(page, 'Write the report');

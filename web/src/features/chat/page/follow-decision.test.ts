@@ -205,6 +205,17 @@ const cases: Case[] = [
     },
     follows: true,
   },
+  {
+    name: 'a wheel turned down from 400 px away whose scroll came before the page heard of it resumes the following',
+    run: () => {
+      const area = away();
+      area.move(1e6);
+      area.input(wheel(450));
+      area.stream(5);
+      return area;
+    },
+    follows: true,
+  },
   scrollsNothing('a sideways swipe over a code block (deltaX 200, deltaY -3) moves nothing here', wheel(-3, 200)),
   scrollsNothing('a wheel turned up while the answer is shorter than the area scrolls nothing', wheel(-150), 60, () => new Area(400)),
   scrollsNothing('a wheel turned up over an inner scroller that can still go up scrolls that one', wheel(-150, 0, UP_ROOM)),

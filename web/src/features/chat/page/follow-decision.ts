@@ -198,8 +198,10 @@ export class FollowDecision {
       if (this.following) this.following = move < FOLLOW_DISTANCE_PX || fromEnd() < FOLLOW_DISTANCE_PX;
       else this.resume(top, fromEnd());
     } else if (resized && (!this.following || movedUp < FOLLOW_DISTANCE_PX)) {
-      // The content's doing: what the view shows stays where it was followed to.
+      // The content's doing: what the view shows stays where it was followed
+      // to. Content does not take a reader away down to the end, though.
       this.anchor += top - this.lastTop;
+      if (!this.following && movedUp < 0) this.resume(top, fromEnd());
     } else if (this.following) {
       // A find or a link: well away, or while nothing changed size.
       this.following = Math.min(fromEnd(), this.anchor - top) < FOLLOW_DISTANCE_PX;
@@ -228,8 +230,9 @@ export class FollowDecision {
     const g = geometry();
     const px = pixels(g.view);
     const up = px < 0;
-    // The engine may have moved the view before the page hears of the input.
-    const top = up ? Math.max(g.top, this.lastTop) : g.top;
+    // The engine may have moved the view before the page hears of the input:
+    // the room is measured from where the page last saw it.
+    const top = up ? Math.max(g.top, this.lastTop) : Math.min(g.top, this.lastTop);
     if (!roomFor(up ? -1 : 1, { ...g, top }) || (up ? inner().up : inner().down)) return;
     if (up) {
       // Turns of the wheel while its scroll is under way add to it.
