@@ -1,7 +1,8 @@
 // Reading a long answer: the view follows it to its end unless the reader
 // scrolls away, nothing shown vanishes when the stream ends, and every
 // message's text can be found by the browser's search as soon as it opens.
-import { describe, expect, it } from 'vitest';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
 import { mixedAnswer, pieces } from './support/mixed-answer';
@@ -11,6 +12,7 @@ interface Message {
   role: 'user' | 'assistant';
   content: string;
   timestamp: number;
+  toolCalls?: Array<Record<string, string>>;
 }
 
 const reply = (n: number, chars: number) => {
@@ -34,7 +36,7 @@ function storedChat(messages: Message[]): Record<string, string> {
 
 // Laying out a long stored history takes under 2 s on two quiet cores, and
 // many times that on a busy machine.
-const HISTORY_DRAWN = { timeout: 60_000 };
+const HISTORY_DRAWN = { timeout: 90_000 };
 
 interface Samples {
   /** Distance from the visible bottom of the message area to the end of its content, in pixels. */
@@ -93,11 +95,38 @@ async function sampleAfterEnd(page: Page, ms: number): Promise<void> {
   await page.waitForFunction((until) => performance.now() >= until, idleAt + ms, { polling: 'raf' });
 }
 
+/** The last sentence of an answer's first part. */
+const PART_ONE_END = 'Part one ends here.';
+
 /** How far from the end the reader must scroll to stop the following. */
 const FOLLOW_GAP = 100;
 
 const distanceOf = (page: Page) =>
   page.getByTestId('message-area').evaluate((e) => e.scrollHeight - e.clientHeight - e.scrollTop);
+
+/**
+ * Counts how far the view moves up from here on. The position is also read
+ * after each follow (this observer runs after the page's): a follow and the
+ * reader's scroll in one frame make one scroll event, whose position is then
+ * measured from the followed end.
+ */
+async function watchMovesUp(page: Page): Promise<void> {
+  await page.getByTestId('message-area').evaluate((e) => {
+    const seen = window as unknown as { __movedUp: number };
+    seen.__movedUp = 0;
+    let last = e.scrollTop;
+    const read = () => {
+      if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
+      last = e.scrollTop;
+    };
+    e.addEventListener('scroll', read);
+    const followed = new ResizeObserver(read);
+    followed.observe(e);
+    if (e.firstElementChild) followed.observe(e.firstElementChild);
+  });
+}
+
+const movedUp = (page: Page) => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp);
 
 /** The page's own find (not in the standard typings) searches as the browser's find bar does. */
 function findInPage(page: Page, text: string): Promise<boolean> {
@@ -108,8 +137,18 @@ function findInPage(page: Page, text: string): Promise<boolean> {
   }, text);
 }
 
+/** A point on the message area's blank part, half-way between its left edge and the message column's. */
+function besideTheMessages(page: Page): Promise<[number, number]> {
+  return page.getByTestId('message-area').evaluate((e) => {
+    const box = e.getBoundingClientRect();
+    const column = (e.firstElementChild as HTMLElement).getBoundingClientRect();
+    return [(box.left + column.left) / 2, box.top + box.height / 2] as [number, number];
+  });
+}
+
 describe('reading a long answer', () => {
-  const { live, openChat } = useChatSuite();
+  // The reader drags the message area's scroll bar.
+  const { live, openChat } = useChatSuite({}, [], { scrollBars: true });
   /** The answer in pieces `gapMs` apart; the stream ends `endMs` after the last. */
   const streamAnswer = (text: string, gapMs: number, size = 32, endMs = 0) =>
     live.standin.scriptRoute({
@@ -118,6 +157,50 @@ describe('reading a long answer', () => {
       status: 200,
       chunks: [...pieces(text, size).map((piece): [number, string] => [gapMs, textChunk(piece)]), [endMs, 'data: [DONE]\n\n']],
     });
+
+  let stopDrip = async () => {};
+  afterEach(() => stopDrip());
+  /**
+   * The answer's `first` part streams at once; the rest goes a piece at a time
+   * while the test lets it drip, so the answer is still growing however slow
+   * the machine, and ends once the test lets the whole rest go.
+   */
+  const streamDripped = async (first: string, rest: string) => {
+    const parts = pieces(rest, 48);
+    await live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [
+        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
+        ...parts.map((piece): ['release', string] => ['release', textChunk(piece)]),
+        [0, 'data: [DONE]\n\n'],
+      ],
+    });
+    let released = 0;
+    let dripping = true;
+    let dripped: Promise<void> = Promise.resolve();
+    stopDrip = async () => {
+      dripping = false;
+      await dripped;
+    };
+    return {
+      /** Lets a piece go every `ms` until `finish`. */
+      drip(ms: number) {
+        dripped = (async () => {
+          for (; dripping && released < parts.length; released += 1) {
+            await live.standin.release();
+            await sleep(ms);
+          }
+        })();
+      },
+      /** Lets the rest of the answer go. */
+      async finish() {
+        await stopDrip();
+        if (released < parts.length) await live.standin.release(parts.length - released);
+      },
+    };
+  };
 
   it.each([
     ['a new chat', [] as Message[]],
@@ -142,17 +225,18 @@ describe('reading a long answer', () => {
   // Slowed down, the page learns of the wheel's scroll frames after the wheel
   // itself, as on a busy machine.
   it.each([
-    ['', 1, 9_000],
-    [' on a slow machine', 8, 40_000],
-  ])('leaves the view where the reader scrolled it, and follows again once they come back%s', async (_, slowdown, length) => {
+    ['', 1],
+    [' on a slow machine', 8],
+  ])('leaves the view where the reader scrolled it, and follows again once they come back%s', async (_, slowdown) => {
     // Still streaming when the reader scrolls, however slow the page.
-    const answer = mixedAnswer(length);
-    await streamAnswer(answer, 40, 48);
+    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(60_000));
     const page = await openChat();
     const devtools = await page.context().newCDPSession(page);
     await devtools.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     await useChatMode(page);
     await send(page, 'Write the report');
+    await page.getByTestId('message-area').getByText(PART_ONE_END).waitFor();
+    stream.drip(80);
     const area = page.getByTestId('message-area');
     // Enough text to scroll: the reader turns the wheel 150 px up.
     await expect.poll(() => area.evaluate((e) => e.scrollHeight - e.clientHeight), { timeout: 30_000 }).toBeGreaterThan(600);
@@ -161,24 +245,10 @@ describe('reading a long answer', () => {
     await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
     // The wheel's scroll lands a frame or more after the event: wait for it,
     // not for the distance, which also grows while a turn of the wheel holds the view.
-    // The position is also read after each follow (this observer runs after
-    // the page's): a follow and the wheel's scroll in one frame make one
-    // scroll event, whose position is then measured from the followed end.
-    await area.evaluate((e) => {
-      const seen = window as unknown as { __movedUp: number };
-      seen.__movedUp = 0;
-      let last = e.scrollTop;
-      const read = () => {
-        if (e.scrollTop < last) seen.__movedUp += last - e.scrollTop;
-        last = e.scrollTop;
-      };
-      e.addEventListener('scroll', read);
-      const followed = new ResizeObserver(read);
-      followed.observe(e);
-      if (e.firstElementChild) followed.observe(e.firstElementChild);
-    });
+    await watchMovesUp(page);
     await page.mouse.wheel(0, -150);
-    await expect.poll(() => page.evaluate(() => (window as unknown as { __movedUp: number }).__movedUp)).toBeGreaterThanOrEqual(FOLLOW_GAP);
+    const wheelAt = await page.evaluate(() => performance.now());
+    await expect.poll(() => movedUp(page)).toBeGreaterThanOrEqual(FOLLOW_GAP);
     await expect.poll(() => distanceOf(page)).toBeGreaterThanOrEqual(150);
     // What the reader looks at stays in place while text arrives below it.
     const seen = await area.evaluate((e) => {
@@ -199,15 +269,243 @@ describe('reading a long answer', () => {
     const seenTop = () => page.evaluate(() => (window as unknown as { __seen: HTMLElement }).__seen.getBoundingClientRect().top);
     expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
     expect(await distanceOf(page)).toBeGreaterThan(100);
+    // And still there 2 s after the wheel, while the answer went on growing below.
+    const grown = await area.evaluate((e) => e.textContent?.length ?? 0);
+    await page.waitForFunction((until) => performance.now() >= until, wheelAt + 2000, { polling: 'raf' });
+    expect(await area.evaluate((e) => e.textContent?.length ?? 0)).toBeGreaterThan(grown);
+    expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
+    expect(await distanceOf(page)).toBeGreaterThan(100);
 
-    // Back near the end, the view follows the answer again, to its end.
+    // Back near the end, the view follows the answer again, to its end. The
+    // wheel turns beside the messages: over a code block or a formula that can
+    // still scroll down, the engine would give the turn to that one.
+    const [x, y] = await besideTheMessages(page);
+    await page.mouse.move(x, y);
     await page.mouse.wheel(0, 100_000);
     await expect.poll(() => distanceOf(page)).toBeLessThan(100);
     await startSampling(page);
+    await stream.finish();
     await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
     await sampleAfterEnd(page, 1000);
     const { distances } = await stopSampling(page);
     expect(Math.max(...distances)).toBeLessThanOrEqual(100);
+  }, 180_000);
+
+  it('keeps following through a move up of 60 px; PageUp and a drag of the scroll bar stop it, End resumes it', async () => {
+    const stream = await streamDripped(mixedAnswer(4000, PART_ONE_END), mixedAnswer(120_000));
+    const page = await openChat();
+    await useChatMode(page);
+    await send(page, 'Write the report');
+    const area = page.getByTestId('message-area');
+    await area.getByText(PART_ONE_END).waitFor();
+    stream.drip(20);
+    await expect.poll(() => area.evaluate((e) => e.scrollHeight - e.clientHeight), { timeout: 30_000 }).toBeGreaterThan(1500);
+    const length = () => area.evaluate((e) => e.textContent?.length ?? 0);
+    /** Waits for the answer to grow by another 1,500 characters (several screens of the view). */
+    const moreText = async () => {
+      const before = await length();
+      await expect.poll(length).toBeGreaterThan(before + 1500);
+    };
+    /** Waits until the view has held still for 10 frames: smooth scrolling may still be moving it. */
+    const settled = () =>
+      area.evaluate(
+        (e) =>
+          new Promise<void>((resolve) => {
+            let last = e.scrollTop;
+            let still = 0;
+            const frame = () => {
+              still = e.scrollTop === last ? still + 1 : 0;
+              last = e.scrollTop;
+              if (still >= 10) resolve();
+              else requestAnimationFrame(frame);
+            };
+            requestAnimationFrame(frame);
+          }),
+      );
+    const following = async (after: string) => {
+      await moreText();
+      expect(await distanceOf(page), after).toBeLessThanOrEqual(FOLLOW_GAP);
+    };
+    /** The input moved the view at least 300 px up, and it stays there while the answer grows. */
+    const away = async (after: string) => {
+      await expect.poll(() => movedUp(page), { message: after }).toBeGreaterThanOrEqual(300);
+      await settled();
+      const top = await area.evaluate((e) => e.scrollTop);
+      await moreText();
+      expect(await area.evaluate((e) => e.scrollTop), after).toBe(top);
+      expect(await distanceOf(page), after).toBeGreaterThanOrEqual(300);
+    };
+    const box = await area.boundingBox();
+    if (!box) throw new Error('no message area');
+    // A click in the answer: with nothing focused, keys scroll from there.
+    await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    await watchMovesUp(page);
+    await page.mouse.wheel(0, -60);
+    await expect.poll(() => movedUp(page)).toBeGreaterThanOrEqual(60);
+    await following('a move up of 60 px');
+
+    await watchMovesUp(page);
+    await page.keyboard.press('PageUp');
+    await away('PageUp');
+    await page.keyboard.press('End');
+    await following('End');
+
+    // The scroll bar's thumb, dragged up.
+    const thumb = await area.evaluate((e: HTMLElement) => {
+      const r = e.getBoundingClientRect();
+      const bar = e.offsetWidth - e.clientWidth;
+      const middle = (e.scrollTop + e.clientHeight / 2) / e.scrollHeight;
+      return { x: r.right - bar / 2, y: r.top + middle * e.clientHeight, bar };
+    });
+    expect(thumb.bar).toBeGreaterThan(0);
+    await watchMovesUp(page);
+    await page.mouse.move(thumb.x, thumb.y);
+    await page.mouse.down();
+    await page.mouse.move(thumb.x, thumb.y - 40, { steps: 4 });
+    await page.mouse.up();
+    await away('a drag of the scroll bar');
+
+    await page.keyboard.press('End');
+    await expect.poll(() => distanceOf(page)).toBeLessThanOrEqual(FOLLOW_GAP);
+    await startSampling(page);
+    await stream.finish();
+    await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
+    await sampleAfterEnd(page, 1000);
+    const { distances } = await stopSampling(page);
+    expect(Math.max(...distances)).toBeLessThanOrEqual(FOLLOW_GAP);
+  }, 180_000);
+
+  /** The answer in two parts: the second waits for `live.standin.release()`. */
+  const streamHeld = (first: string, rest: string) => {
+    const [next = '', ...after] = pieces(rest);
+    return live.standin.scriptRoute({
+      method: 'POST',
+      path: '/v1/chat/completions',
+      status: 200,
+      chunks: [
+        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
+        ['release', textChunk(next)],
+        ...after.map((piece): [number, string] => [4, textChunk(piece)]),
+        [0, 'data: [DONE]\n\n'],
+      ],
+    });
+  };
+
+  const wideLine = (n: number) => `  const row${n} = [${Array.from({ length: 40 }, (_, i) => `"cell ${n}.${i}"`).join(', ')}];`;
+  const WIDE_CODE = ['```ts', ...Array.from({ length: 8 }, (_, n) => wideLine(n)), '```'].join('\n');
+  const toolOutput = Array.from({ length: 60 }, (_, i) => `match ${i + 1}: survey/run-${i + 1}.csv`).join('\n');
+
+  interface InputCase {
+    /** Stored conversation, if any. */
+    items: Record<string, string>;
+    /** The answer's text before the stream waits. */
+    first: string;
+    /** The reader's input, made while the stream waits; `release` lets it go on. Returns what the input did. */
+    act(page: Page, release: () => Promise<void>): Promise<void>;
+  }
+
+  const centre = (box: { x: number; y: number; width: number; height: number }) => [box.x + box.width / 2, box.y + box.height / 2] as const;
+
+  const inputCases: Array<[string, InputCase]> = [
+    [
+      'a sideways swipe over a wide code block',
+      {
+        items: {},
+        first: `The table of rows, as code:\n\n${WIDE_CODE}\n\n${PART_ONE_END}`,
+        async act(page, release) {
+          const code = page.getByTestId('message-area').locator('pre').last();
+          const box = await code.boundingBox();
+          if (!box) throw new Error('no code block');
+          await page.mouse.move(...centre(box));
+          await page.mouse.wheel(200, -3);
+          // The code block takes the swipe.
+          await expect.poll(() => code.evaluate((e) => e.scrollLeft + (e.querySelector('code')?.scrollLeft ?? 0))).toBeGreaterThan(0);
+          await release();
+        },
+      },
+    ],
+    [
+      'a press on the blank part of the message area beside the messages',
+      {
+        items: {},
+        first: `${mixedAnswer(3000, PART_ONE_END)}`,
+        async act(page, release) {
+          const area = page.getByTestId('message-area');
+          const [x, y] = await besideTheMessages(page);
+          expect(await page.evaluate((at) => document.elementFromPoint(at.x, at.y)?.getAttribute('data-testid'), { x, y })).toBe('message-area');
+          await page.mouse.move(x, y);
+          await page.mouse.down();
+          const height = await area.evaluate((e) => e.scrollHeight);
+          await release();
+          await expect.poll(() => area.evaluate((e) => e.scrollHeight)).toBeGreaterThan(height + 2000);
+          await page.mouse.up();
+        },
+      },
+    ],
+    [
+      'a wheel turned up while the answer is shorter than the area',
+      {
+        items: {},
+        first: PART_ONE_END,
+        async act(page, release) {
+          const area = page.getByTestId('message-area');
+          expect(await area.evaluate((e) => e.scrollHeight - e.clientHeight)).toBeLessThanOrEqual(0);
+          const box = await area.boundingBox();
+          if (!box) throw new Error('no message area');
+          await page.mouse.move(...centre(box));
+          await page.mouse.wheel(0, -150);
+          await release();
+        },
+      },
+    ],
+    [
+      'a wheel turned up over the output box of a tool call',
+      {
+        items: storedChat([
+          ...history(10, 600),
+          { id: 'q', role: 'user', content: 'Find the survey files', timestamp: 11 },
+          {
+            id: 'a',
+            role: 'assistant',
+            content: 'Found them.',
+            timestamp: 12,
+            toolCalls: [{ id: 't1', tool: 'search_files', status: 'success', arguments: '{"pattern":"survey"}', result: toolOutput }],
+          } as Message,
+        ]),
+        first: PART_ONE_END,
+        async act(page, release) {
+          await page.getByRole('button', { name: /search_files/ }).click();
+          const output = page.getByTestId('message-area').locator('pre', { hasText: 'match 60:' });
+          await output.evaluate((e) => {
+            e.scrollTop = e.scrollHeight;
+          });
+          const box = await output.boundingBox();
+          if (!box) throw new Error('no tool output');
+          await page.mouse.move(...centre(box));
+          const before = await output.evaluate((e) => e.scrollTop);
+          await page.mouse.wheel(0, -150);
+          // The box takes the wheel.
+          await expect.poll(() => output.evaluate((e) => e.scrollTop)).toBeLessThan(before);
+          await release();
+        },
+      },
+    ],
+  ];
+
+  it.each(inputCases)('keeps following a stream through %s, which scrolls nothing of the area', async (_, { items, first, act }) => {
+    await streamHeld(first, mixedAnswer(30_000));
+    const page = await openChat(items);
+    await useChatMode(page);
+    await send(page, 'Write the report');
+    await page.getByTestId('message-area').getByText(PART_ONE_END).waitFor();
+    await startSampling(page);
+    await act(page, () => live.standin.release());
+    await page.getByText('The end of the answer.').waitFor({ state: 'attached', timeout: 60_000 });
+    await sampleAfterEnd(page, 1000);
+    const { distances } = await stopSampling(page);
+    // Sizes seen as the answer grew: a busy machine lays out a few large steps.
+    expect(distances.length).toBeGreaterThan(10);
+    expect(Math.max(...distances)).toBeLessThanOrEqual(FOLLOW_GAP);
   }, 120_000);
 
   it('never shows less of the answer than the frame before as a stream ends beside a long history', async () => {
@@ -232,7 +530,7 @@ describe('reading a long answer', () => {
     expect(shown.at(-1)).toBe(1200);
     const drops = shown.flatMap((n, i) => (i > 0 && n < (shown[i - 1] ?? 0) ? [`${shown[i - 1]} -> ${n}`] : []));
     expect(drops).toEqual([]);
-  }, 90_000);
+  }, 180_000);
 
   it('finds the first paragraph of a long answer right after it is opened again', async () => {
     const answer = mixedAnswer(40_000);

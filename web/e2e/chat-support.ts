@@ -2,7 +2,7 @@
 // the stand-in, the stored conversations, and the chat's own controls.
 import { afterEach } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
-import { closeContext, newContext, startupPageSeen, type PageOptions } from './support/browser';
+import { closeContext, newContext, startupPageSeen, type LaunchOptions, type PageOptions } from './support/browser';
 import { useStandinAndBrowser, type LiveServerAndBrowser } from './support/suite';
 
 export interface StoredMessage {
@@ -36,8 +36,8 @@ export interface ChatSuite {
  * tests share, and after each test closes that test's page and puts the
  * stand-in's routes and journal back.
  */
-export function useChatSuite(env: Record<string, string> = {}, browserArgs: string[] = []): ChatSuite {
-  const live = useStandinAndBrowser(env, browserArgs);
+export function useChatSuite(env: Record<string, string> = {}, browserArgs: string[] = [], launch: LaunchOptions = {}): ChatSuite {
+  const live = useStandinAndBrowser(env, browserArgs, launch);
   let context: BrowserContext | undefined;
   afterEach(async () => {
     await closeContext(context);

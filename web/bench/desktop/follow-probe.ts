@@ -8,7 +8,12 @@
 // run; this one is made after the page's own), during the stream and 2 s after.
 // With `reader`, it also scrolls as a reader would (a wheel turn, then the
 // position moved) 150 px up part-way, checks that new text leaves the view in
-// place, and scrolls back to the end.
+// place, and scrolls back to the end. With `input`, it makes an input that
+// scrolls nothing of the message area part-way: a sideways swipe over a wide
+// code block (`swipe`: a wheel of deltaX 200 and deltaY -3, and the block
+// moved sideways as the engine would), or a press of the main button on the
+// blank part of the area beside the messages, held while 3,000 more
+// characters arrive (`press`).
 import { storedDocument } from '../chat-stream/corpus';
 import { mixedAnswer, pieces } from '../../e2e/support/mixed-answer';
 import { sseBody } from '../support/scripted-stream';
@@ -18,11 +23,15 @@ interface Config {
   history: boolean;
   chars: number;
   reader: boolean;
+  input?: 'swipe' | 'press';
 }
 const config = pageConfig<Config>('__kavFollowConfig');
 
 const CLOSING = 'The end of the answer.';
-const answer = pieces(mixedAnswer(config.chars, CLOSING), 4);
+const wideLine = (n: number) => `  const row${n} = [${Array.from({ length: 40 }, (_, i) => `"cell ${n}.${i}"`).join(', ')}];`;
+const WIDE_CODE = ['```ts', ...Array.from({ length: 8 }, (_, n) => wideLine(n)), '```'].join('\n');
+const text = mixedAnswer(config.chars, CLOSING);
+const answer = pieces(config.input === 'swipe' ? `The table of rows, as code:\n\n${WIDE_CODE}\n\n${text}` : text, 4);
 
 seedOnce(() =>
   localStorage.setItem(
@@ -60,6 +69,38 @@ async function readerCheck(area: HTMLElement) {
   return { movedPx: Math.round(moved), awayPx: Math.round(away), backPx: Math.round(fromEnd(area)) };
 }
 
+/** A sideways swipe over the wide code block, once it is shown. */
+async function swipe(area: HTMLElement) {
+  const wide = await waitFor(
+    () => [...area.querySelectorAll<HTMLElement>('pre, pre > code')].find((e) => e.scrollWidth > e.clientWidth + 100),
+    'a wide code block',
+  );
+  const box = wide.getBoundingClientRect();
+  const at = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+  wide.dispatchEvent(new WheelEvent('wheel', { deltaX: 200, deltaY: -3, bubbles: true, ...at }));
+  wide.scrollLeft += 200;
+  return { swiped: Math.round(wide.scrollLeft) };
+}
+
+/** A press beside the messages, held while 3,000 more characters arrive. */
+async function press(area: HTMLElement) {
+  await waitFor(() => area.scrollHeight - area.clientHeight > 1500, 'a scrollable answer');
+  const box = area.getBoundingClientRect();
+  const column = (area.firstElementChild as HTMLElement).getBoundingClientRect();
+  const blank = column.left - box.left;
+  if (blank < 2) return { blankPx: blank };
+  const at = { clientX: box.left + blank / 2, clientY: box.top + box.height / 2, button: 0, buttons: 1, bubbles: true };
+  if (document.elementFromPoint(at.clientX, at.clientY) !== area) return { blankPx: blank, pressed: 'not the area' };
+  area.dispatchEvent(new PointerEvent('pointerdown', { ...at, pointerType: 'mouse', isPrimary: true }));
+  area.dispatchEvent(new MouseEvent('mousedown', at));
+  const length = area.textContent?.length ?? 0;
+  await waitFor(() => (area.textContent?.length ?? 0) > length + 3000, 'more text');
+  const up = { ...at, buttons: 0 };
+  area.dispatchEvent(new PointerEvent('pointerup', { ...up, pointerType: 'mouse', isPrimary: true }));
+  area.dispatchEvent(new MouseEvent('mouseup', up));
+  return { blankPx: Math.round(blank) };
+}
+
 async function main() {
   await waitFor(() => document.body, 'page body');
   if (config.history) await waitFor(() => document.querySelector('[data-message-id="h499"]'), 'the stored conversation');
@@ -81,6 +122,7 @@ async function main() {
   };
   requestAnimationFrame(count);
   const reader = config.reader ? await readerCheck(area) : null;
+  const input = config.input === 'swipe' ? await swipe(area) : config.input === 'press' ? await press(area) : null;
   // Distances from here on: with the reader, after they came back to the end.
   const from = distances.length;
   await done;
@@ -90,7 +132,7 @@ async function main() {
   sampling = false;
   observer.disconnect();
   const after = distances.slice(from);
-  report('end', { frames, samples: after.length, worst: Math.max(0, ...after), over100: after.filter((d) => d > 100).length, reader });
+  report('end', { frames, samples: after.length, worst: Math.max(0, ...after), over100: after.filter((d) => d > 100).length, reader, input });
 }
 
 main().catch((error) => report('failed', { error: String(error) }));

@@ -13,7 +13,10 @@
 // reader case scrolls 150 px up part-way (a wheel event, then the move), and
 // reports how far the view moved while text arrived (goal 0) and how far from
 // the end it was (goal > 100); then it scrolls back to the end, and the
-// distances after that are the ones reported.
+// distances after that are the ones reported. Two more cases make inputs
+// that scroll nothing of the message area while the answer streams into a
+// new chat: a sideways swipe over a wide code block, and a press on the blank
+// part of the area beside the messages (goal <= 100 px throughout).
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -34,6 +37,8 @@ const cases = {
   'a new chat': { history: false, reader: false },
   'a conversation of 500 messages': { history: true, reader: false },
   'a new chat, the reader scrolls 150 px up and back': { history: false, reader: true },
+  'a new chat, a sideways swipe over a wide code block': { history: false, reader: false, input: 'swipe' },
+  'a new chat, a press beside the messages': { history: false, reader: false, input: 'press' },
 };
 const results = Object.fromEntries(Object.keys(cases).map((name) => [name, []]));
 try {
@@ -52,6 +57,7 @@ for (const [name, ends] of Object.entries(results)) {
   row('largest distance from the end', `${spread(ends.map((e) => e.worst), 0, ' px')}   goal <= 100 px`);
   row('samples over 100 px', spread(ends.map((e) => e.over100)));
   row('samples (frames counted)', `${spread(ends.map((e) => e.samples))} (${spread(ends.map((e) => e.frames))})`);
+  if (ends[0]?.input) row('the input', ends.map((e) => JSON.stringify(e.input)).join(' '));
   if (ends[0]?.reader) {
     row('view moved while text arrived, 150 px up', `${spread(ends.map((e) => e.reader.movedPx), 0, ' px')}   goal 0`);
     row('distance from the end there', `${spread(ends.map((e) => e.reader.awayPx), 0, ' px')}   goal > 100 px`);

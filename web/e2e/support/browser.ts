@@ -5,12 +5,18 @@ import { CHROMIUM_FLAGS, CHROMIUM_PATH } from './chromium.mjs';
 
 export { CHROMIUM_FLAGS, CHROMIUM_PATH };
 
+export interface LaunchOptions {
+  /** Pages show their scroll bars, which a headless launch hides, for tests that press on them. */
+  scrollBars?: boolean;
+}
+
 /** Playwright gives every launch a new, empty profile folder and removes it on close. */
-export async function launchBrowser(extraArgs: string[] = []): Promise<Browser> {
+export async function launchBrowser(extraArgs: string[] = [], options: LaunchOptions = {}): Promise<Browser> {
   return chromium.launch({
     executablePath: CHROMIUM_PATH,
     headless: true,
     args: [...CHROMIUM_FLAGS, ...extraArgs],
+    ...(options.scrollBars ? { ignoreDefaultArgs: ['--hide-scrollbars'] } : {}),
     timeout: 30_000,
   });
 }

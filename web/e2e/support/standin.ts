@@ -133,9 +133,9 @@ export class Standin {
     await this.control('DELETE', '/__standin/routes');
   }
 
-  /** Lets one scripted stream go on past its next ['release', text] piece (kept if it comes first). */
-  async release(): Promise<void> {
-    await this.control('POST', '/__standin/release');
+  /** Lets scripted streams go on past their next `count` ['release', text] pieces (kept if they come first). */
+  async release(count = 1): Promise<void> {
+    await this.control('POST', count === 1 ? '/__standin/release' : `/__standin/release?count=${count}`);
   }
 
   async journal(): Promise<JournalEntry[]> {

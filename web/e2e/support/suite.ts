@@ -2,7 +2,7 @@
 // tests, stopped after them even when a start failed half-way.
 import { afterAll, afterEach, beforeAll } from 'vitest';
 import type { Browser, BrowserContext } from 'playwright-core';
-import { closeContext, launchBrowser, newContext, type PageOptions } from './browser';
+import { closeContext, launchBrowser, newContext, type LaunchOptions, type PageOptions } from './browser';
 import { Standin } from './standin';
 
 export interface LiveServerAndBrowser {
@@ -14,11 +14,15 @@ export interface LiveServerAndBrowser {
  * Registers the start and stop hooks in the calling `describe` block. The
  * members are set once `beforeAll` has run; read them inside tests and hooks.
  */
-export function useStandinAndBrowser(env: Record<string, string> = {}, browserArgs: string[] = []): LiveServerAndBrowser {
+export function useStandinAndBrowser(
+  env: Record<string, string> = {},
+  browserArgs: string[] = [],
+  launch: LaunchOptions = {},
+): LiveServerAndBrowser {
   const live = {} as LiveServerAndBrowser;
   beforeAll(async () => {
     live.standin = await Standin.start(env);
-    live.browser = await launchBrowser(browserArgs);
+    live.browser = await launchBrowser(browserArgs, launch);
   });
   afterAll(async () => {
     await live.browser?.close();

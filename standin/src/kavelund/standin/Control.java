@@ -41,7 +41,7 @@ public final class Control {
                 releases.drainPermits();
                 return Reply.json(Json.obj("ok", true));
             case "POST /__standin/release":
-                releases.release();
+                releases.release(releaseCount(req));
                 return Reply.json(Json.obj("ok", true));
             case "GET /__standin/routes":
                 return Reply.json(describeScripts());
@@ -53,6 +53,19 @@ public final class Control {
             default:
                 return Reply.detail(404, "Unknown control request: " + what);
         }
+    }
+
+    /** `?count=n` lets a stream go on past n release pieces at once; one by default. */
+    private static int releaseCount(Request req) throws Request.BadRequest {
+        String count = req.queryValue("count");
+        if (count == null) return 1;
+        try {
+            int n = Integer.parseInt(count);
+            if (n >= 1) return n;
+        } catch (NumberFormatException e) {
+            // answered below
+        }
+        throw new Request.BadRequest(400, "a release count is a whole number of at least 1");
     }
 
     /** Waits until a stream may go on past a ["release", text] piece (bounded). */

@@ -199,6 +199,19 @@ public final class ServerBehaviourTest {
             check.equal("c", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "piece after the release");
             check.that(HttpCall.readChunk(in) == null, "the stream ends");
         }
+        // A counted release lets a stream past that many pieces at once.
+        p.call("POST", "/__standin/routes",
+                "{\"method\":\"GET\",\"path\":\"/gated3\",\"chunks\":[[\"release\",\"a\"],[\"release\",\"b\"],[\"release\",\"c\"]]}");
+        check.equal(200, p.call("POST", "/__standin/release?count=3").status, "a counted release");
+        try (Socket s = HttpCall.open(p.port, "GET", "/gated3", Map.of(), null)) {
+            InputStream in = s.getInputStream();
+            HttpCall.readHead(in);
+            s.setSoTimeout(20_000);
+            StringBuilder all = new StringBuilder();
+            for (byte[] piece; (piece = HttpCall.readChunk(in)) != null; ) all.append(new String(piece, StandardCharsets.UTF_8));
+            check.equal("abc", all.toString(), "every counted piece, then the end");
+        }
+        check.equal(400, p.call("POST", "/__standin/release?count=0").status, "a release count is at least 1");
         check.equal(400, p.call("POST", "/__standin/routes", "{\"path\":\"/x\",\"chunks\":[[\"later\",\"a\"]]}").status,
                 "a pause is a number or \"release\"");
         p.call("DELETE", "/__standin/routes");

@@ -1,39 +1,88 @@
 // Keeps the message area scrolled to its end while the reader stays near it.
 // Growth of the content (a reply's text, a code block, earlier messages
-// drawn above) and of the area is followed, not only new messages.
+// drawn above) and of the area is followed, not only new messages. What
+// counts as the reader's move is decided in `FollowDecision`; this hook feeds
+// it the page's events and the few reads it needs.
 //
-// Only the reader takes the view away: scrolling 100 px or more from the end
-// with the wheel, a finger, the keys or the scroll bar stops the following,
-// and coming back within 100 px resumes it. Content that grows, shrinks or is
-// replaced moves the scroll position as well (the engine keeps what is shown
-// in place, a shorter end pulls the position up), and such moves never count.
-// A move of the view while the content stands still (the browser's find, a
-// link to a place in the page) is the reader's too.
-//
-// Scrolls that come with a change of the content are passed over reading
-// only the scroll position, and only while following, so that a frame of a
-// stream forces no extra layout; the follow itself runs in the size observer,
-// after layout, where the reads are free.
-import { useCallback, useEffect, useLayoutEffect, useRef, type RefObject } from 'react';
+// The follow itself runs in the size observer, after layout, where the reads
+// are free; a scroll reads only its position unless more is needed, and the
+// reader's inputs read what lies under them only when they could move the
+// area, so a frame of a stream forces no extra layout.
+import { useEffect, useLayoutEffect, useState, type RefObject } from 'react';
+import { FollowDecision, NO_INNER_ROOM, type Geometry, type InnerRoom, type ReaderInput } from './follow-decision';
 
-export const FOLLOW_DISTANCE_PX = 100;
-/** How long a wheel turn or a key press may go on scrolling (smooth scrolling). */
-const INPUT_SCROLL_MS = 600;
-/** A finger's fling, or the scroll bar's last move, goes on after the release. */
-const RELEASE_SCROLL_MS = 1500;
-/**
- * The longest a reader's input may wait for its scroll to reach the page: the
- * engine scrolls apart from the page's own work, and on a busy machine the
- * page may learn of it seconds after the input.
- */
-const INPUT_LANDS_MS = 5000;
+export { FOLLOW_DISTANCE_PX } from './follow-decision';
 
-const KEYS_UP = new Set(['ArrowUp', 'PageUp', 'Home']);
-/** What a wheel's line, or the down arrow, scrolls: about a line of text. */
-const LINE_PX = 40;
+function geometryOf(element: HTMLElement): Geometry {
+  return { top: element.scrollTop, height: element.scrollHeight, view: element.clientHeight };
+}
 
-function typingInto(target: EventTarget | null): boolean {
-  return target instanceof HTMLElement && (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName));
+/** Which ways the scrollers from `target` up to the area (not included) can still go. */
+function innerRoom(target: EventTarget | null, area: HTMLElement): InnerRoom {
+  if (!(target instanceof Element) || target === area || !area.contains(target)) return NO_INNER_ROOM;
+  const room = { up: false, down: false };
+  for (let node: Element | null = target; node && node !== area; node = node.parentElement) {
+    const range = node.scrollHeight - node.clientHeight;
+    if (range < 1) continue;
+    const overflow = getComputedStyle(node).overflowY;
+    if (overflow !== 'auto' && overflow !== 'scroll') continue;
+    if (node.scrollTop > 0) room.up = true;
+    if (node.scrollTop < range - 0.5) room.down = true;
+  }
+  return room;
+}
+
+/** A field types the key; a button or a link takes the space bar. */
+function keyTaken(target: EventTarget | null, key: string): boolean {
+  if (!(target instanceof HTMLElement)) return false;
+  if (target.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName)) return true;
+  return key === ' ' && target.closest('button, a[href], summary, [role="button"]') !== null;
+}
+
+/** Whether the main button went down on the area's scroll bar, not on its blank inside. */
+function onScrollBar(event: PointerEvent, area: HTMLElement): boolean {
+  if (event.target !== area) return false;
+  const x = event.clientX - area.getBoundingClientRect().left;
+  return x >= area.clientLeft + area.clientWidth && x < area.offsetWidth;
+}
+
+/** The decision and the frames it asks for, made once per mounted list. */
+function makeFollower(area: RefObject<HTMLElement | null>) {
+  const decision = new FollowDecision();
+  let frame = 0;
+  const tick = () => {
+    frame = 0;
+    decision.frame();
+    if (decision.wantsFrame) frame = requestAnimationFrame(tick);
+  };
+  const askFrame = () => {
+    if (decision.wantsFrame && frame === 0) frame = requestAnimationFrame(tick);
+  };
+  return {
+    decision,
+    toEnd() {
+      const element = area.current;
+      if (!element) return;
+      if (decision.resize(geometryOf(element)) === 'follow') element.scrollTop = element.scrollHeight;
+      askFrame();
+    },
+    input(input: ReaderInput) {
+      const element = area.current;
+      if (!element) return;
+      decision.input(input, () => geometryOf(element));
+      askFrame();
+    },
+    onScroll() {
+      const element = area.current;
+      if (!element) return;
+      decision.scroll(element.scrollTop, () => ({ height: element.scrollHeight, view: element.clientHeight }));
+      askFrame();
+    },
+    stop() {
+      cancelAnimationFrame(frame);
+      frame = 0;
+    },
+  };
 }
 
 export function useFollowEnd(
@@ -43,150 +92,100 @@ export function useFollowEnd(
   shown: boolean,
   deps: readonly unknown[],
 ) {
-  const follow = useRef(true);
-  // Scrolls until then are the reader's; `held` while a finger or the scroll bar
-  // is down; `upwards` unless the reader's last move was down (a finger or the
-  // bar may go either way).
-  const readerUntil = useRef(0);
-  // Until then an input's scroll has not reached the page: it is the reader's however late it comes.
-  const landingUntil = useRef(0);
-  const held = useRef(false);
-  const upwards = useRef(false);
-  // The content changed size since the last scroll event: that scroll is its doing.
-  const resized = useRef(false);
-  // The end as of the last follow: a reader's move is measured against it, not
-  // against text that arrived since and was not yet followed.
-  const followedEnd = useRef(0);
-
-  const readerScrolling = useCallback(() => {
-    const now = performance.now();
-    return held.current || now < readerUntil.current || now < landingUntil.current;
-  }, []);
-
-  const clearResized = useRef(0);
-  useEffect(() => () => cancelAnimationFrame(clearResized.current), []);
-  const toEnd = useCallback(() => {
-    // A scroll that a change of size causes is dispatched in the next frame,
-    // before its animation callbacks: past that, a scroll is no longer the
-    // content's doing (a change that moved nothing must not excuse the
-    // reader's next scroll).
-    resized.current = true;
-    cancelAnimationFrame(clearResized.current);
-    clearResized.current = requestAnimationFrame(() => {
-      resized.current = false;
-    });
-    const element = area.current;
-    if (!element) return;
-    // A follow in the middle of the reader's scroll up would cut it short.
-    if (follow.current && !(upwards.current && readerScrolling())) element.scrollTop = element.scrollHeight;
-    followedEnd.current = element.scrollHeight - element.clientHeight;
-  }, [area, readerScrolling]);
+  const [follower] = useState(() => makeFollower(area));
+  useEffect(() => () => follower.stop(), [follower]);
 
   // A conversation that is opened starts at its end.
   useLayoutEffect(() => {
-    follow.current = true;
-    held.current = false;
-    readerUntil.current = 0;
-    landingUntil.current = 0;
-    toEnd();
+    follower.decision.open();
+    follower.toEnd();
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, deps);
 
   useEffect(() => {
     const element = content.current;
     if (!element || typeof ResizeObserver === 'undefined') return undefined;
-    const observer = new ResizeObserver(toEnd);
+    const observer = new ResizeObserver(follower.toEnd);
     observer.observe(element);
     // The area itself shrinks when the input below it grows.
     if (area.current) observer.observe(area.current);
     return () => observer.disconnect();
-  }, [area, content, toEnd, shown]);
+  }, [area, content, follower, shown]);
 
   // The reader's own ways of scrolling.
   useEffect(() => {
     const element = area.current;
     if (!element) return undefined;
-    const scrollsFor = (ms: number, up: boolean) => {
-      readerUntil.current = Math.max(readerUntil.current, performance.now() + ms);
-      upwards.current = up;
-    };
-    // A wheel turn or a key press whose scroll is still to come. One that
-    // takes the view down to the end resumes the following at once: its
-    // scroll may reach the page only after more text has come in below.
-    const inputScrolls = (up: boolean, downPx = 0) => {
-      scrollsFor(INPUT_SCROLL_MS, up);
-      landingUntil.current = performance.now() + INPUT_LANDS_MS;
-      if (downPx > 0 && element.scrollHeight - element.clientHeight - element.scrollTop - downPx < FOLLOW_DISTANCE_PX) {
-        follow.current = true;
-      }
-    };
+    // With nothing focused, keys scroll from where the pointer last went down.
+    let pressedInside = false;
+    let touchStart: { x: number; y: number } | null = null;
+    const inner = (target: EventTarget | null) => () => innerRoom(target, element);
     const onWheel = (event: WheelEvent) => {
-      const unit = [1, LINE_PX, element.clientHeight][event.deltaMode] ?? 1;
-      inputScrolls(event.deltaY < 0, event.deltaY * unit);
+      const { deltaX, deltaY, deltaMode, ctrlKey, target } = event;
+      follower.input({ type: 'wheel', deltaX, deltaY, deltaMode, ctrlKey, inner: inner(target) });
     };
     const onKey = (event: KeyboardEvent) => {
-      if (typingInto(event.target)) return;
-      const up = KEYS_UP.has(event.key) || (event.key === ' ' && event.shiftKey);
-      if (up) inputScrolls(true);
-      else if (event.key === 'End') inputScrolls(false, Infinity);
-      else if (event.key === 'ArrowDown') inputScrolls(false, LINE_PX);
-      else if (event.key === 'PageDown' || event.key === ' ') inputScrolls(false, element.clientHeight * 0.8);
+      if (event.defaultPrevented) return;
+      const target = event.target;
+      const focused = target instanceof Element && target !== document.body && target !== document.documentElement;
+      follower.input({
+        type: 'key',
+        key: event.key,
+        shiftKey: event.shiftKey,
+        taken: keyTaken(target, event.key),
+        toArea: focused ? element.contains(target) : pressedInside,
+        inner: inner(target),
+      });
     };
-    const press = () => {
-      held.current = true;
-      upwards.current = true;
+    const onAnyPress = (event: PointerEvent) => {
+      pressedInside = event.target instanceof Node && element.contains(event.target);
     };
     const onPress = (event: PointerEvent) => {
-      // On the scroll bar the target is the area itself; the middle button scrolls anywhere.
-      if (event.target === element || event.button === 1) press();
+      if (event.button === 0) follower.input({ type: 'press', onScrollBar: onScrollBar(event, element) });
     };
-    const onTouch = press;
-    const onRelease = () => {
-      if (!held.current) return;
-      held.current = false;
-      scrollsFor(RELEASE_SCROLL_MS, true);
+    const onTouchStart = (event: TouchEvent) => {
+      const touch = event.touches[0];
+      touchStart = touch && event.touches.length === 1 ? { x: touch.clientX, y: touch.clientY } : null;
+    };
+    const onTouchMove = (event: TouchEvent) => {
+      const touch = event.touches[0];
+      if (!touchStart || !touch) return;
+      const dx = touch.clientX - touchStart.x;
+      const dy = touch.clientY - touchStart.y;
+      follower.input({ type: 'touch-move', dx, dy, inner: inner(event.target) });
+    };
+    // A finger's pointer is cancelled as soon as the engine scrolls with it: the touch events tell its end.
+    const onPointerRelease = (event: PointerEvent) => {
+      if (event.pointerType !== 'touch') follower.input({ type: 'release' });
+    };
+    const onTouchEnd = () => {
+      touchStart = null;
+      follower.input({ type: 'release' });
     };
     const passive = { passive: true };
     element.addEventListener('wheel', onWheel, passive);
     element.addEventListener('pointerdown', onPress, passive);
-    element.addEventListener('touchstart', onTouch, passive);
+    element.addEventListener('touchstart', onTouchStart, passive);
+    element.addEventListener('touchmove', onTouchMove, passive);
+    window.addEventListener('pointerdown', onAnyPress, { passive: true, capture: true });
     window.addEventListener('keydown', onKey, passive);
-    window.addEventListener('pointerup', onRelease, passive);
-    window.addEventListener('pointercancel', onRelease, passive);
-    window.addEventListener('touchend', onRelease, passive);
-    window.addEventListener('touchcancel', onRelease, passive);
+    window.addEventListener('pointerup', onPointerRelease, passive);
+    window.addEventListener('pointercancel', onPointerRelease, passive);
+    window.addEventListener('touchend', onTouchEnd, passive);
+    window.addEventListener('touchcancel', onTouchEnd, passive);
     return () => {
       element.removeEventListener('wheel', onWheel);
       element.removeEventListener('pointerdown', onPress);
-      element.removeEventListener('touchstart', onTouch);
+      element.removeEventListener('touchstart', onTouchStart);
+      element.removeEventListener('touchmove', onTouchMove);
+      window.removeEventListener('pointerdown', onAnyPress, { capture: true });
       window.removeEventListener('keydown', onKey);
-      window.removeEventListener('pointerup', onRelease);
-      window.removeEventListener('pointercancel', onRelease);
-      window.removeEventListener('touchend', onRelease);
-      window.removeEventListener('touchcancel', onRelease);
+      window.removeEventListener('pointerup', onPointerRelease);
+      window.removeEventListener('pointercancel', onPointerRelease);
+      window.removeEventListener('touchend', onTouchEnd);
+      window.removeEventListener('touchcancel', onTouchEnd);
     };
-  }, [area]);
+  }, [area, follower]);
 
-  const onScroll = useCallback(() => {
-    const element = area.current;
-    if (!element) return;
-    const reader = readerScrolling();
-    const resizedBefore = resized.current;
-    resized.current = false;
-    // In a frame whose content changed, a scroll is the content's doing, unless
-    // it took the view well above where it was followed to: a find, a link or
-    // a script moved it while earlier messages were being drawn.
-    if (!reader && resizedBefore && (!follow.current || followedEnd.current - element.scrollTop < FOLLOW_DISTANCE_PX)) {
-      return;
-    }
-    const fromEnd = element.scrollHeight - element.clientHeight - element.scrollTop;
-    const fromFollowedEnd = followedEnd.current - element.scrollTop;
-    // The input's scroll has landed once the view has moved up from where it was followed to.
-    if (!upwards.current || fromFollowedEnd >= 1) landingUntil.current = 0;
-    const near = Math.min(fromEnd, fromFollowedEnd) < FOLLOW_DISTANCE_PX;
-    // Only a move up takes the view away: one down may land short of text that came in meanwhile.
-    follow.current = reader && !upwards.current ? follow.current || near : near;
-  }, [area, readerScrolling]);
-
-  return { onScroll };
+  return { onScroll: follower.onScroll };
 }
