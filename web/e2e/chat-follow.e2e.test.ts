@@ -4,7 +4,7 @@
 import { setTimeout as sleep } from 'node:timers/promises';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
+import { scriptAnswer, send, textChunk, useChatMode, useChatSuite, waitIdle, type AnswerChunk } from './chat-support';
 import { mixedAnswer, pieces } from './support/mixed-answer';
 
 interface Message {
@@ -151,12 +151,7 @@ describe('reading a long answer', () => {
   const { live, openChat } = useChatSuite({}, [], { scrollBars: true });
   /** The answer in pieces `gapMs` apart; the stream ends `endMs` after the last. */
   const streamAnswer = (text: string, gapMs: number, size = 32, endMs = 0) =>
-    live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [...pieces(text, size).map((piece): [number, string] => [gapMs, textChunk(piece)]), [endMs, 'data: [DONE]\n\n']],
-    });
+    scriptAnswer(live.standin, [...pieces(text, size).map((piece): AnswerChunk => [gapMs, textChunk(piece)]), [endMs, 'data: [DONE]\n\n']]);
 
   let stopDrip = async () => {};
   afterEach(() => stopDrip());
@@ -167,16 +162,11 @@ describe('reading a long answer', () => {
    */
   const streamDripped = async (first: string, rest: string) => {
     const parts = pieces(rest, 48);
-    await live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [
-        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
-        ...parts.map((piece): ['release', string] => ['release', textChunk(piece)]),
-        [0, 'data: [DONE]\n\n'],
-      ],
-    });
+    await scriptAnswer(live.standin, [
+      ...pieces(first).map((piece): AnswerChunk => [4, textChunk(piece)]),
+      ...parts.map((piece): AnswerChunk => ['release', textChunk(piece)]),
+      [0, 'data: [DONE]\n\n'],
+    ]);
     let released = 0;
     let dripping = true;
     let dripped: Promise<void> = Promise.resolve();
@@ -378,17 +368,12 @@ describe('reading a long answer', () => {
   /** The answer in two parts: the second waits for `live.standin.release()`. */
   const streamHeld = (first: string, rest: string) => {
     const [next = '', ...after] = pieces(rest);
-    return live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [
-        ...pieces(first).map((piece): [number, string] => [4, textChunk(piece)]),
-        ['release', textChunk(next)],
-        ...after.map((piece): [number, string] => [4, textChunk(piece)]),
-        [0, 'data: [DONE]\n\n'],
-      ],
-    });
+    return scriptAnswer(live.standin, [
+      ...pieces(first).map((piece): AnswerChunk => [4, textChunk(piece)]),
+      ['release', textChunk(next)],
+      ...after.map((piece): AnswerChunk => [4, textChunk(piece)]),
+      [0, 'data: [DONE]\n\n'],
+    ]);
   };
 
   const wideLine = (n: number) => `  const row${n} = [${Array.from({ length: 40 }, (_, i) => `"cell ${n}.${i}"`).join(', ')}];`;

@@ -4,7 +4,7 @@
 // Nothing of it vanishes as it starts and ends beside a long history.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { send, textChunk, useChatMode, useChatSuite, waitIdle } from './chat-support';
+import { scriptAnswer, send, textChunk, useChatMode, useChatSuite, waitIdle, type AnswerChunk as Chunk } from './chat-support';
 import { replyFalls, stopWatchingChat, watchChat } from './support/chat-states';
 import { pieces } from './support/mixed-answer';
 
@@ -75,8 +75,6 @@ function storageWith(activeId: string, ...chats: Array<ReturnType<typeof storedC
   return { 'Kavelund-conversations': JSON.stringify({ version: 1, activeId, conversations }) };
 }
 
-type Chunk = [number | 'release', string];
-
 /** Sentences 1 to `count` in 32-character pieces 4 ms apart, then the pieces of `ending`. */
 function numberedChunks(count: number, ending: Chunk[]): Chunk[] {
   return [...pieces(numberedSentences(1, count), 32).map((piece): Chunk => [4, textChunk(piece)]), ...ending];
@@ -86,15 +84,10 @@ describe('a long streamed answer', () => {
   const { live, openChat } = useChatSuite();
   /** The next answer arrives in 200-character pieces, `gapMs` apart, the second once `sendAndDrawStart` released it. */
   const streamNext = (text: string, gapMs: number) =>
-    live.standin.scriptRoute({
-      method: 'POST',
-      path: '/v1/chat/completions',
-      status: 200,
-      chunks: [
-        ...(text.match(/[\s\S]{1,200}/g) ?? []).map((piece, i): [number | 'release', string] => [i === 1 ? 'release' : gapMs, textChunk(piece)]),
-        [0, 'data: [DONE]\n\n'],
-      ],
-    });
+    scriptAnswer(live.standin, [
+      ...(text.match(/[\s\S]{1,200}/g) ?? []).map((piece, i): Chunk => [i === 1 ? 'release' : gapMs, textChunk(piece)]),
+      [0, 'data: [DONE]\n\n'],
+    ]);
   /** Sends the question and lets the answer go on once its first words are drawn: it is drawn while it grows, however busy the machine. */
   const sendAndDrawStart = async (page: Page, question: string, firstWords: string) => {
     await send(page, question);
@@ -121,8 +114,7 @@ describe('a long streamed answer', () => {
     return page;
   };
 
-  const answerWith = (chunks: Chunk[]) =>
-    live.standin.scriptRoute({ method: 'POST', path: '/v1/chat/completions', status: 200, chunks });
+  const answerWith = (chunks: Chunk[]) => scriptAnswer(live.standin, chunks);
 
   it('shows the question and the answer from the send to the end of the stream beside a long history', async () => {
     const question = 'Count to 600';

@@ -3,6 +3,7 @@
 import { afterEach } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { closeContext, newContext, startupPageSeen, type LaunchOptions, type PageOptions } from './support/browser';
+import type { Standin } from './support/standin';
 import { useStandinAndBrowser, type LiveServerAndBrowser } from './support/suite';
 
 export interface StoredMessage {
@@ -98,4 +99,12 @@ export function sse(payload: unknown, event?: string): string {
 
 export function textChunk(text: string): string {
   return sse({ choices: [{ delta: { content: text } }] });
+}
+
+/** A piece of a scripted answer: the pause before it (ms, or until the test releases it) and what it sends. */
+export type AnswerChunk = [number | 'release', string];
+
+/** The stand-in answers the chat's requests with these pieces. */
+export function scriptAnswer(standin: Standin, chunks: AnswerChunk[]): Promise<void> {
+  return standin.scriptRoute({ method: 'POST', path: '/v1/chat/completions', status: 200, chunks });
 }

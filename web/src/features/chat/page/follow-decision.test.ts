@@ -122,6 +122,16 @@ const inputMoving = (input: ReaderInput, px: number, start: () => Area = streami
   return area;
 };
 
+/** A button or a finger down for `frames` frames of a stream, moving nothing, then let go. */
+const heldThenLetGo = (input: ReaderInput, frames: number) => {
+  const area = streaming();
+  area.input(input);
+  area.stream(frames);
+  area.input(RELEASE);
+  area.stream(frames);
+  return area;
+};
+
 /** `steady`: every frame after the input is painted within 100 px of the end. */
 interface Case {
   name: string;
@@ -244,26 +254,12 @@ const cases: Case[] = [
   },
   {
     name: 'a press on the scroll bar that moves nothing holds the view while down, then follows again',
-    run: () => {
-      const area = streaming();
-      area.input({ type: 'press', onScrollBar: true });
-      area.stream(3);
-      area.input(RELEASE);
-      area.stream(3);
-      return area;
-    },
+    run: () => heldThenLetGo({ type: 'press', onScrollBar: true }, 3),
     follows: true,
   },
   {
     name: 'a press on the blank part of the area holds nothing',
-    run: () => {
-      const area = streaming();
-      area.input({ type: 'press', onScrollBar: false });
-      area.stream(100);
-      area.input(RELEASE);
-      area.stream(100);
-      return area;
-    },
+    run: () => heldThenLetGo({ type: 'press', onScrollBar: false }, 100),
     follows: true,
     steady: true,
   },
@@ -326,14 +322,7 @@ const cases: Case[] = [
   },
   {
     name: 'a sideways touch move scrolls nothing here',
-    run: () => {
-      const area = streaming();
-      area.input(touch(200, -10));
-      area.stream(100);
-      area.input(RELEASE);
-      area.stream(100);
-      return area;
-    },
+    run: () => heldThenLetGo(touch(200, -10), 100),
     follows: true,
     steady: true,
   },

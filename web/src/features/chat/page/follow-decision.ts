@@ -124,7 +124,7 @@ export class FollowDecision {
 
   /** Whether the caller should report the next painted frame. */
   get wantsFrame(): boolean {
-    return this.resized || (this.reader !== null && !(this.reader.phase === 'waiting' && this.reader.held));
+    return this.resized || (this.reader !== null && !this.reader.held);
   }
 
   /** A conversation was opened: it starts at its end. */
