@@ -3,25 +3,22 @@ package kavelund.standin;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
-import java.util.concurrent.Semaphore;
-import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicReference;
 
 /**
  * The test control interface under {@link #PREFIX}: scripted routes that
  * override the built-in answers until reset, the request journal, and the
  * releases that let a scripted stream go on past a piece written as
- * ["release", text] (one release per such piece, kept when it comes first).
+ * ["release", text] (see {@link ReleaseGate}).
  */
 public final class Control {
     public static final String PREFIX = "/__standin/";
-    /** A stream waiting for a release that never comes goes on after this. */
-    static final long RELEASE_BOUND_MS = 120_000;
 
     private record Script(String method, String path, Reply.Piece[] chunks, int status,
             Map<String, String> headers, byte[] body, long delayMs, boolean hold, boolean streamed) {}
 
     private final List<Script> scripts = new ArrayList<>();
-    private final Semaphore releases = new Semaphore(0);
+    private final AtomicReference<ReleaseGate> releases = new AtomicReference<>(new ReleaseGate());
     private final Journal journal;
 
     public Control(Journal journal) {
@@ -38,10 +35,10 @@ public final class Control {
                 synchronized (scripts) {
                     scripts.clear();
                 }
-                releases.drainPermits();
+                releases.getAndSet(new ReleaseGate()).open();
                 return Reply.json(Json.obj("ok", true));
             case "POST /__standin/release":
-                releases.release(releaseCount(req));
+                releases.get().release(releaseCount(req));
                 return Reply.json(Json.obj("ok", true));
             case "GET /__standin/routes":
                 return Reply.json(describeScripts());
@@ -68,15 +65,6 @@ public final class Control {
         throw new Request.BadRequest(400, "a release count is a whole number of at least 1");
     }
 
-    /** Waits until a stream may go on past a ["release", text] piece (bounded). */
-    public void awaitRelease() {
-        try {
-            releases.tryAcquire(RELEASE_BOUND_MS, TimeUnit.MILLISECONDS);
-        } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-        }
-    }
-
     /** The scripted answer for this request, or null when none is scripted. */
     public Reply scripted(String method, String path) {
         Script s = null;
@@ -90,7 +78,7 @@ public final class Control {
         if (s.streamed) {
             String type = s.headers.keySet().stream().anyMatch(k -> k.equalsIgnoreCase("content-type"))
                     ? null : "text/event-stream";
-            r = Reply.stream(s.status, type, List.of(s.chunks), s.hold);
+            r = Reply.stream(s.status, type, List.of(s.chunks), s.hold).releasedBy(releases.get());
         } else {
             r = Reply.bytes(s.status, defaultType(s), s.body);
         }

@@ -138,7 +138,7 @@ public final class Exchanges implements HttpHandler {
         try {
             os.flush();
             for (Reply.Piece piece : reply.pieces) {
-                if (piece.delayMs() == Reply.Piece.UNTIL_RELEASED) control.awaitRelease();
+                if (piece.delayMs() == Reply.Piece.UNTIL_RELEASED) reply.releases.pass();
                 else pause(piece.delayMs());
                 os.write(piece.bytes());
                 os.flush();

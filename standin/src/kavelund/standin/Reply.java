@@ -32,6 +32,8 @@ public final class Reply {
     public final List<Piece> pieces;
     public final boolean hold;
     public long delayMs;
+    /** Where the stream waits at its ["release", text] pieces; scripted streams only. */
+    ReleaseGate releases;
 
     private Reply(int status, String contentType, byte[] body, List<Piece> pieces, boolean hold) {
         this.status = status;
@@ -71,6 +73,11 @@ public final class Reply {
 
     public Reply header(String name, String value) {
         headers.put(name, value);
+        return this;
+    }
+
+    Reply releasedBy(ReleaseGate gate) {
+        this.releases = gate;
         return this;
     }
 

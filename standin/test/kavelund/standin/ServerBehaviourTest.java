@@ -23,6 +23,7 @@ public final class ServerBehaviourTest {
             check.run("scripted routes", () -> scripted(check, p));
             check.run("journal", () -> journal(check, p));
             check.run("released streams", () -> released(check, p));
+            check.run("released streams after a reset", () -> releasedAfterReset(check, p));
             check.run("disconnect while streaming", () -> disconnect(check, p, false));
             check.run("disconnect while held", () -> disconnect(check, p, true));
             check.run("connector sign-in and sync", () -> connectorFlow(check, p));
@@ -214,6 +215,46 @@ public final class ServerBehaviourTest {
         check.equal(400, p.call("POST", "/__standin/release?count=0").status, "a release count is at least 1");
         check.equal(400, p.call("POST", "/__standin/routes", "{\"path\":\"/x\",\"chunks\":[[\"later\",\"a\"]]}").status,
                 "a pause is a number or \"release\"");
+        p.call("DELETE", "/__standin/routes");
+    }
+
+    /**
+     * Resetting the routes lets a stream still waiting for a release end at
+     * once, and the releases sent after it go to the streams answered after it.
+     */
+    static void releasedAfterReset(Check check, StandinProcess p) throws Exception {
+        String script = "{\"method\":\"GET\",\"path\":\"/gated\",\"chunks\":[[0,\"a\"],[\"release\",\"b\"],[\"release\",\"c\"]]}";
+        p.call("POST", "/__standin/routes", script);
+        try (Socket left = HttpCall.open(p.port, "GET", "/gated", Map.of(), null)) {
+            InputStream old = left.getInputStream();
+            HttpCall.readHead(old);
+            check.equal("a", new String(HttpCall.readChunk(old), StandardCharsets.UTF_8), "first piece of the earlier stream");
+            p.call("DELETE", "/__standin/routes");
+            left.setSoTimeout(10_000);
+            StringBuilder rest = new StringBuilder();
+            try {
+                for (byte[] piece; (piece = HttpCall.readChunk(old)) != null; ) rest.append(new String(piece, StandardCharsets.UTF_8));
+            } catch (SocketTimeoutException e) {
+                rest.append("<still waiting>");
+            }
+            check.equal("bc", rest.toString(), "the earlier stream ends once the routes are reset");
+
+            p.call("POST", "/__standin/routes", script);
+            try (Socket next = HttpCall.open(p.port, "GET", "/gated", Map.of(), null)) {
+                InputStream in = next.getInputStream();
+                HttpCall.readHead(in);
+                check.equal("a", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "first piece of the next stream");
+                p.call("POST", "/__standin/release");
+                next.setSoTimeout(10_000);
+                String piece;
+                try {
+                    piece = new String(HttpCall.readChunk(in), StandardCharsets.UTF_8);
+                } catch (SocketTimeoutException e) {
+                    piece = "<still waiting>";
+                }
+                check.equal("b", piece, "the next stream takes the release sent after the reset");
+            }
+        }
         p.call("DELETE", "/__standin/routes");
     }
 
