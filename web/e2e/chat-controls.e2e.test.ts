@@ -185,6 +185,37 @@ describe('chat controls against the stand-in', () => {
     expect(Math.abs(((await question.boundingBox())?.y ?? Number.NaN) - held)).toBeLessThan(2);
   });
 
+  it('draws in full the earlier replies near the view of a conversation opened after another as long', async () => {
+    const chat = (id: string, updatedAt: number) => ({
+      id,
+      title: `Chat ${id}`,
+      createdAt: 1,
+      updatedAt,
+      model: 'default',
+      messages: Array.from({ length: 120 }, (_, i) => ({
+        id: `${id}-m${i}`,
+        role: i % 2 === 0 ? 'user' : 'assistant',
+        content: i % 2 === 0 ? `Question ${i} of ${id}` : `Answer ${i} of ${id}\n\n\`\`\`js\nconst x = ${i};\n\`\`\``,
+        timestamp: 1_700_000_000_000 + i,
+      })),
+    });
+    const stored = { version: 1, activeId: 'first', conversations: { first: chat('first', 3), second: chat('second', 2) } };
+    const page = await openChat({ 'Kavelund-conversations': JSON.stringify(stored) });
+    // Replies still as text that end less than 1,000 px above the view: each one is drawn in full soon.
+    const textNearView = () =>
+      page.getByTestId('message-area').evaluate((area) => {
+        const above = area.getBoundingClientRect().top - 1000;
+        return [...area.querySelectorAll('[data-plain]')].filter((e) => e.getBoundingClientRect().bottom > above).length;
+      });
+    const soon = { timeout: 10_000 };
+    await page.getByText('Answer 119 of first').waitFor();
+    await expect.poll(textNearView, soon).toBe(0);
+
+    await page.getByRole('button', { name: /Chat second/ }).click();
+    await page.getByText('Answer 119 of second').waitFor();
+    await expect.poll(textNearView, soon).toBe(0);
+  });
+
   it('a finished conversation is shown again after a reload', async () => {
     const page = await openChat();
     await useChatMode(page);

@@ -13,17 +13,8 @@ import { ResearchTrace } from './ResearchTrace';
 import { stripThinking } from './strip-thinking';
 import { TelemetryFooter } from './TelemetryFooter';
 import { ToolCallCard } from './ToolCallCard';
+import { UserBubble } from './UserBubble';
 import { storedCopyDrawn, useLiveText } from '../streams/live-reply';
-
-function UserBubble({ id, content }: { id: string; content: string }) {
-  return (
-    <div className="flex justify-end" data-role="user" data-message-id={id}>
-      <div className="max-w-[85%] whitespace-pre-wrap break-words rounded-[var(--radius-xl)] rounded-br-[var(--radius-sm)] bg-[var(--color-user-bubble)] px-4 py-2.5 text-sm leading-relaxed text-[var(--color-user-bubble-text)]">
-        {content}
-      </div>
-    </div>
-  );
-}
 
 function ReplyBody({ text, message, growing }: { text: string; message: ViewMessage; growing: boolean }) {
   const sourcesKey = JSON.stringify(message.researchSources ?? []);

@@ -5,10 +5,10 @@ import { PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { useAppStore } from '../../../store';
 import { DataSourceBanner } from './DataSourceBanner';
 import { EmptyState } from './EmptyState';
+import { FarMessages } from '../messages/FarMessages';
 import { InputArea } from '../input/InputArea';
 import { MarkdownWarmUp } from '../markdown/MarkdownWarmUp';
 import { MessageView } from '../messages/MessageView';
-import { PlainReply } from '../messages/PlainReply';
 import { TypingIndicator } from '../messages/TypingIndicator';
 import { ScrollRootContext } from '../shared/scroll-root';
 import { useFollowEnd } from './use-follow-end';
@@ -55,7 +55,7 @@ function MessageList() {
   const column = useRef<HTMLDivElement>(null);
   const listShown = messages.length > 0 || streaming;
   const { onScroll } = useFollowEnd(area, column, listShown, [activeId, listShown]);
-  const { isFull } = useMessageWindow(activeId, messages, area);
+  const { fullFrom, full, groups, watch } = useMessageWindow(activeId, messages, area);
   const last = messages[messages.length - 1];
   const showTyping = streaming && awaitingText && !(last?.role === 'assistant' && last.isResearch === true);
 
@@ -75,17 +75,26 @@ function MessageList() {
           <EmptyState />
         ) : (
           <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-            {messages.map((message, i) =>
-              isFull(i, message) ? (
-                <MessageView
-                  key={message.id}
-                  message={message}
-                  live={streaming && i === messages.length - 1 && message.role === 'assistant'}
-                />
-              ) : (
-                <PlainReply key={message.id} id={message.id} content={message.content} />
-              ),
-            )}
+            {groups.map(({ start, end, drawn }) => (
+              // Keyed by conversation too: a group is watched from when it
+              // comes, and one kept for another conversation near the view
+              // would never be seen coming near.
+              <FarMessages
+                key={`${activeId ?? ''}:${start}`}
+                start={start}
+                drawn={drawn}
+                messages={messages.slice(start, end)}
+                full={full}
+                watch={watch}
+              />
+            ))}
+            {messages.slice(fullFrom).map((message, i) => (
+              <MessageView
+                key={message.id}
+                message={message}
+                live={streaming && fullFrom + i === messages.length - 1 && message.role === 'assistant'}
+              />
+            ))}
             {showTyping && (
               <div className="mb-4 self-start">
                 <TypingIndicator phase={phase} />

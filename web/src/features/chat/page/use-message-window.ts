@@ -1,13 +1,18 @@
 // Opens a long conversation at the cost of its last screen. The messages that
 // fill the view from the end are drawn in full at once; the earlier ones are
-// in the page from the start as plain text (so the browser's search finds
-// them), which the browser neither lays out nor paints while it is out of
-// view, and each is drawn in full once it comes near the visible part of the
-// area. That work comes one piece per frame, as transitions, which React
-// renders in short slices between frames and input; each piece is committed
-// alone and its layout timed, so the next one is sized to keep every task short
-// (frame-budget.ts). A reply drawn in full above the reader changes height;
-// the view is moved by as much, so what the reader looks at stays in place.
+// in the page from the start as well, in groups that the browser neither
+// styles, lays out nor paints while they are out of view, as plain text
+// made outside React (so the browser's search finds every message at once).
+// A group that comes near the visible part of the area is handed to React,
+// then each of its replies is drawn in full, nearest first. Handing over
+// replaces the group's elements, all of the same height, so it comes as a
+// piece of its own, before any reply there grows. That work comes one piece
+// per frame, as transitions,
+// which React renders in short slices between frames and input; each piece is
+// committed alone and its layout timed, so the next one is sized to keep every
+// task short (frame-budget.ts). A reply drawn in full above the reader changes
+// height; the view is moved by as much, so what the reader looks at stays in
+// place.
 import { startTransition, useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
 import type { ChatMessage } from '../../../store';
 import { plainHeight } from '../messages/plain-height';
@@ -15,17 +20,22 @@ import { SliceSizer, afterNextFrame, layoutTime } from './frame-budget';
 
 /** Height drawn in full from the end at once, in heights of the area. */
 const FIRST_SCREENS = 1.2;
-const USER_MESSAGE_PX = 60;
-/** Plain replies drawn in full per slice, when they come this near. */
+/** Earlier messages per group. */
+const GROUP = 10;
+/** Replies drawn in full per slice, when their group comes this near. */
 const FULL_SLICE = { first: 1, min: 1, max: 3 };
+/** Groups handed to React per slice. */
+const GROUPS_PER_SLICE = 2;
 const AHEAD_PX = 1200;
 
 interface DrawnRange {
   key: string | null;
-  /** Messages from here on are drawn in full. */
+  /** Messages from here on are drawn in full; the earlier ones in groups. */
   fullFrom: number;
   /** Earlier replies that came near the view and are drawn in full. */
   full: ReadonlySet<string>;
+  /** Groups (by their first index) that React draws. */
+  drawnGroups: ReadonlySet<number>;
 }
 
 function opened(key: string | null, messages: readonly ChatMessage[], area: HTMLElement | null): DrawnRange {
@@ -35,9 +45,9 @@ function opened(key: string | null, messages: readonly ChatMessage[], area: HTML
   while (from > 0 && height < wanted) {
     from -= 1;
     const message = messages[from];
-    height += message?.role === 'user' ? USER_MESSAGE_PX : plainHeight(message?.content ?? '');
+    if (message) height += plainHeight(message);
   }
-  return { key, fullFrom: from, full: new Set() };
+  return { key, fullFrom: from, full: new Set(), drawnGroups: new Set() };
 }
 
 const engineAnchorsScroll =
@@ -47,7 +57,7 @@ function messageElement(root: HTMLElement, id: string): Element | undefined {
   return [...root.querySelectorAll<HTMLElement>('[data-message-id]')].find((e) => e.dataset.messageId === id);
 }
 
-/** Heights of the plain replies about to be drawn in full, by id. */
+/** Heights of the replies about to be drawn in full, by id. */
 function plainHeights(root: HTMLElement, ids: readonly string[]): Map<string, number> {
   const heights = new Map<string, number>();
   for (const id of ids) {
@@ -57,14 +67,22 @@ function plainHeights(root: HTMLElement, ids: readonly string[]): Map<string, nu
   return heights;
 }
 
-/** Work asked of React between frames: earlier replies drawn in full. */
+/** Work asked of React between frames: groups handed to it, or earlier replies drawn in full. */
 interface Piece {
   key: string | null;
+  groups: readonly number[];
   ids: readonly string[];
 }
 
 export interface MessageWindow {
-  isFull: (index: number, message: ChatMessage) => boolean;
+  /** Messages before this index are drawn in groups (`FarMessages`). */
+  fullFrom: number;
+  /** The earlier replies drawn in full so far. */
+  full: ReadonlySet<string>;
+  /** The groups of earlier messages, from `start` up to `end`; `drawn` once React draws them. */
+  groups: ReadonlyArray<{ start: number; end: number; drawn: boolean }>;
+  /** The ref of a group (marked `data-group` with its start): drawn by React, then its replies in full, when it comes near the view. */
+  watch: (element: HTMLElement | null) => (() => void) | undefined;
 }
 
 export function useMessageWindow(
@@ -78,12 +96,14 @@ export function useMessageWindow(
     current = opened(conversation, messages, area.current);
     setDrawn(current);
   }
-  const { fullFrom, full } = current;
+  const { fullFrom, full, drawnGroups } = current;
   const replaced = useRef(new Map<string, number>());
   // Piece sizes learnt from the layouts so far; they carry over to the next conversation.
   const fullSizer = useRef(new SliceSizer(FULL_SLICE.first, FULL_SLICE.min, FULL_SLICE.max));
-  // Plain replies in range of the view, by distance from its middle.
+  // Replies as text whose group is in range of the view, by distance from its middle.
   const near = useRef(new Map<string, number>());
+  // Groups in range not yet drawn by React, by the same distance.
+  const nearGroups = useRef(new Map<number, number>());
   // The piece asked for and not yet in the page, and the next one's turn.
   const asked = useRef<Piece | null>(null);
   const turn = useRef<(() => void) | null>(null);
@@ -94,12 +114,21 @@ export function useMessageWindow(
   const askNext = useCallback(() => {
     const { key, ready } = shown.current;
     if (!ready || asked.current) return;
+    const groups = [...nearGroups.current].sort((a, b) => a[1] - b[1]).slice(0, GROUPS_PER_SLICE).map(([start]) => start);
+    if (groups.length > 0) {
+      for (const start of groups) nearGroups.current.delete(start);
+      asked.current = { key, groups, ids: [] };
+      startTransition(() =>
+        setDrawn((d) => (d.key === key ? { ...d, drawnGroups: new Set([...d.drawnGroups, ...groups]) } : d)),
+      );
+      return;
+    }
     const ids = [...near.current].sort((a, b) => a[1] - b[1]).slice(0, fullSizer.current.next).map(([id]) => id);
     if (ids.length === 0) return;
     for (const id of ids) near.current.delete(id);
     const root = area.current;
     if (root && !engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
-    asked.current = { key, ids };
+    asked.current = { key, groups: [], ids };
     startTransition(() => setDrawn((d) => (d.key === key ? { ...d, full: new Set([...d.full, ...ids]) } : d)));
   }, [area]);
 
@@ -120,16 +149,17 @@ export function useMessageWindow(
     const piece = asked.current;
     const root = area.current;
     if (piece && piece.key !== conversation) asked.current = null;
-    else if (piece && root && piece.ids.every((id) => full.has(id))) {
+    else if (piece && piece.groups.length > 0 && piece.groups.every((start) => drawnGroups.has(start))) asked.current = null;
+    else if (piece && root && piece.groups.length === 0 && piece.ids.every((id) => full.has(id))) {
       fullSizer.current.learn(piece.ids.length, layoutTime(root));
       asked.current = null;
     }
     askAfterFrame();
-  }, [area, conversation, drawn.key, full, askAfterFrame]);
+  }, [area, conversation, drawn.key, full, drawnGroups, askAfterFrame]);
 
   // Replies that start above the view grow upwards, out of it. Where the
-  // engine anchors the scroll position itself (to content that stays: plain
-  // replies opt out of anchoring), it already does this.
+  // engine anchors the scroll position itself (to content that stays: replies
+  // as text opt out of anchoring), it already does this.
   useLayoutEffect(() => {
     const root = area.current;
     const before = replaced.current;
@@ -144,31 +174,68 @@ export function useMessageWindow(
     if (Math.abs(moved) >= 0.5) root.scrollTop += moved;
   }, [full, area]);
 
-  // Plain replies that come in range of the view are drawn in full, the nearest first.
-  useEffect(() => {
+  // One observer watches the groups for as long as the list is shown; each
+  // group is handed to it as it comes and taken back as it goes. A group in
+  // range puts its replies in line, from the side nearer the view.
+  const observer = useRef<IntersectionObserver | null>(null);
+  const waiting = useRef(new Set<HTMLElement>());
+  useLayoutEffect(() => {
     const root = area.current;
+    if (!root || typeof IntersectionObserver === 'undefined') return undefined;
     const inRange = near.current;
-    inRange.clear();
-    if (!root || typeof IntersectionObserver === 'undefined' || drawn.key !== conversation) return undefined;
-    const observer = new IntersectionObserver(
+    const groupsInRange = nearGroups.current;
+    const watching = new IntersectionObserver(
       (entries) => {
         for (const entry of entries) {
-          const id = (entry.target as HTMLElement).dataset.messageId;
-          if (id === undefined) continue;
           const box = entry.boundingClientRect;
           const middle = entry.rootBounds ? (entry.rootBounds.top + entry.rootBounds.bottom) / 2 : 0;
-          if (entry.isIntersecting) inRange.set(id, Math.abs((box.top + box.bottom) / 2 - middle));
-          else inRange.delete(id);
+          const distance = Math.abs((box.top + box.bottom) / 2 - middle);
+          const group = (entry.target as HTMLElement).dataset.group;
+          if (group !== undefined && (entry.target as HTMLElement).dataset.drawn === undefined) {
+            if (entry.isIntersecting) groupsInRange.set(Number(group), distance);
+            else groupsInRange.delete(Number(group));
+          }
+          const replies = [...entry.target.querySelectorAll<HTMLElement>('[data-plain]')];
+          if (box.bottom < middle) replies.reverse();
+          replies.forEach((reply, order) => {
+            const id = reply.dataset.messageId;
+            if (id === undefined) return;
+            if (entry.isIntersecting) inRange.set(id, distance + order);
+            else inRange.delete(id);
+          });
         }
-        if (inRange.size > 0) askAfterFrame();
+        if (inRange.size > 0 || groupsInRange.size > 0) askAfterFrame();
       },
       { root, rootMargin: `${AHEAD_PX}px 0px ${AHEAD_PX}px 0px` },
     );
-    for (const element of root.querySelectorAll('[data-plain]')) observer.observe(element);
-    return () => observer.disconnect();
-  }, [area, conversation, drawn.key, full, askAfterFrame]);
+    for (const element of waiting.current) watching.observe(element);
+    waiting.current.clear();
+    observer.current = watching;
+    return () => {
+      watching.disconnect();
+      observer.current = null;
+      inRange.clear();
+      groupsInRange.clear();
+    };
+  }, [area, askAfterFrame]);
 
-  return {
-    isFull: (index, message) => index >= fullFrom || message.role === 'user' || full.has(message.id),
-  };
+  const watch = useCallback((element: HTMLElement | null) => {
+    if (!element) return undefined;
+    if (observer.current) observer.current.observe(element);
+    else waiting.current.add(element);
+    return () => {
+      waiting.current.delete(element);
+      observer.current?.unobserve(element);
+      if (element.dataset.group !== undefined) nearGroups.current.delete(Number(element.dataset.group));
+      for (const reply of element.querySelectorAll<HTMLElement>('[data-plain]')) {
+        if (reply.dataset.messageId !== undefined) near.current.delete(reply.dataset.messageId);
+      }
+    };
+  }, []);
+
+  const groups: Array<{ start: number; end: number; drawn: boolean }> = [];
+  for (let start = 0; start < fullFrom; start += GROUP) {
+    groups.push({ start, end: Math.min(start + GROUP, fullFrom), drawn: drawnGroups.has(start) });
+  }
+  return { fullFrom, full, groups, watch };
 }
