@@ -75,14 +75,12 @@ function MessageList() {
           <EmptyState />
         ) : (
           <div ref={column} className="mx-auto flex max-w-[var(--chat-max-width)] flex-col gap-4 px-4 py-6">
-            {groups.map(({ start, end, drawn }) => (
+            {groups.map(({ start, end }) => (
               // Keyed by conversation too: a group is watched from when it
               // comes, and one kept for another conversation near the view
               // would never be seen coming near.
               <FarMessages
                 key={`${activeId ?? ''}:${start}`}
-                start={start}
-                drawn={drawn}
                 messages={messages.slice(start, end)}
                 full={full}
                 watch={watch}

@@ -1,13 +1,10 @@
 // Opens a long conversation at the cost of its last screen. The messages that
 // fill the view from the end are drawn in full at once; the earlier ones are
 // in the page from the start as well, in groups that the browser neither
-// styles, lays out nor paints while they are out of view, as plain text
-// made outside React (so the browser's search finds every message at once).
-// A group that comes near the visible part of the area is handed to React,
-// then each of its replies is drawn in full, nearest first. Handing over
-// replaces the group's elements, all of the same height, so it comes as a
-// piece of its own, before any reply there grows. That work comes one piece
-// per frame, as transitions,
+// styles, lays out nor paints while they are out of view, each reply there
+// as its text alone (so the browser's search finds every message at once).
+// Each earlier reply is drawn in full once its group comes near the visible
+// part of the area. That work comes one piece per frame, as transitions,
 // which React renders in short slices between frames and input; each piece is
 // committed alone and its layout timed, so the next one is sized to keep every
 // task short (frame-budget.ts). A reply drawn in full above the reader changes
@@ -24,8 +21,6 @@ const FIRST_SCREENS = 1.2;
 const GROUP = 10;
 /** Replies drawn in full per slice, when their group comes this near. */
 const FULL_SLICE = { first: 1, min: 1, max: 3 };
-/** Groups handed to React per slice. */
-const GROUPS_PER_SLICE = 2;
 const AHEAD_PX = 1200;
 
 interface DrawnRange {
@@ -34,8 +29,6 @@ interface DrawnRange {
   fullFrom: number;
   /** Earlier replies that came near the view and are drawn in full. */
   full: ReadonlySet<string>;
-  /** Groups (by their first index) that React draws. */
-  drawnGroups: ReadonlySet<number>;
 }
 
 function opened(key: string | null, messages: readonly ChatMessage[], area: HTMLElement | null): DrawnRange {
@@ -47,7 +40,7 @@ function opened(key: string | null, messages: readonly ChatMessage[], area: HTML
     const message = messages[from];
     if (message) height += plainHeight(message);
   }
-  return { key, fullFrom: from, full: new Set(), drawnGroups: new Set() };
+  return { key, fullFrom: from, full: new Set() };
 }
 
 const engineAnchorsScroll =
@@ -67,10 +60,9 @@ function plainHeights(root: HTMLElement, ids: readonly string[]): Map<string, nu
   return heights;
 }
 
-/** Work asked of React between frames: groups handed to it, or earlier replies drawn in full. */
+/** Work asked of React between frames: earlier replies drawn in full. */
 interface Piece {
   key: string | null;
-  groups: readonly number[];
   ids: readonly string[];
 }
 
@@ -79,9 +71,9 @@ export interface MessageWindow {
   fullFrom: number;
   /** The earlier replies drawn in full so far. */
   full: ReadonlySet<string>;
-  /** The groups of earlier messages, from `start` up to `end`; `drawn` once React draws them. */
-  groups: ReadonlyArray<{ start: number; end: number; drawn: boolean }>;
-  /** The ref of a group (marked `data-group` with its start): drawn by React, then its replies in full, when it comes near the view. */
+  /** The groups of earlier messages, from `start` up to `end`. */
+  groups: ReadonlyArray<{ start: number; end: number }>;
+  /** The ref of a group: its replies are drawn in full when it comes near the view. */
   watch: (element: HTMLElement | null) => (() => void) | undefined;
 }
 
@@ -96,14 +88,12 @@ export function useMessageWindow(
     current = opened(conversation, messages, area.current);
     setDrawn(current);
   }
-  const { fullFrom, full, drawnGroups } = current;
+  const { fullFrom, full } = current;
   const replaced = useRef(new Map<string, number>());
   // Piece sizes learnt from the layouts so far; they carry over to the next conversation.
   const fullSizer = useRef(new SliceSizer(FULL_SLICE.first, FULL_SLICE.min, FULL_SLICE.max));
   // Replies as text whose group is in range of the view, by distance from its middle.
   const near = useRef(new Map<string, number>());
-  // Groups in range not yet drawn by React, by the same distance.
-  const nearGroups = useRef(new Map<number, number>());
   // The piece asked for and not yet in the page, and the next one's turn.
   const asked = useRef<Piece | null>(null);
   const turn = useRef<(() => void) | null>(null);
@@ -114,21 +104,12 @@ export function useMessageWindow(
   const askNext = useCallback(() => {
     const { key, ready } = shown.current;
     if (!ready || asked.current) return;
-    const groups = [...nearGroups.current].sort((a, b) => a[1] - b[1]).slice(0, GROUPS_PER_SLICE).map(([start]) => start);
-    if (groups.length > 0) {
-      for (const start of groups) nearGroups.current.delete(start);
-      asked.current = { key, groups, ids: [] };
-      startTransition(() =>
-        setDrawn((d) => (d.key === key ? { ...d, drawnGroups: new Set([...d.drawnGroups, ...groups]) } : d)),
-      );
-      return;
-    }
     const ids = [...near.current].sort((a, b) => a[1] - b[1]).slice(0, fullSizer.current.next).map(([id]) => id);
     if (ids.length === 0) return;
     for (const id of ids) near.current.delete(id);
     const root = area.current;
     if (root && !engineAnchorsScroll) for (const [id, height] of plainHeights(root, ids)) replaced.current.set(id, height);
-    asked.current = { key, groups: [], ids };
+    asked.current = { key, ids };
     startTransition(() => setDrawn((d) => (d.key === key ? { ...d, full: new Set([...d.full, ...ids]) } : d)));
   }, [area]);
 
@@ -149,13 +130,12 @@ export function useMessageWindow(
     const piece = asked.current;
     const root = area.current;
     if (piece && piece.key !== conversation) asked.current = null;
-    else if (piece && piece.groups.length > 0 && piece.groups.every((start) => drawnGroups.has(start))) asked.current = null;
-    else if (piece && root && piece.groups.length === 0 && piece.ids.every((id) => full.has(id))) {
+    else if (piece && root && piece.ids.every((id) => full.has(id))) {
       fullSizer.current.learn(piece.ids.length, layoutTime(root));
       asked.current = null;
     }
     askAfterFrame();
-  }, [area, conversation, drawn.key, full, drawnGroups, askAfterFrame]);
+  }, [area, conversation, drawn.key, full, askAfterFrame]);
 
   // Replies that start above the view grow upwards, out of it. Where the
   // engine anchors the scroll position itself (to content that stays: replies
@@ -183,18 +163,12 @@ export function useMessageWindow(
     const root = area.current;
     if (!root || typeof IntersectionObserver === 'undefined') return undefined;
     const inRange = near.current;
-    const groupsInRange = nearGroups.current;
     const watching = new IntersectionObserver(
       (entries) => {
         for (const entry of entries) {
           const box = entry.boundingClientRect;
           const middle = entry.rootBounds ? (entry.rootBounds.top + entry.rootBounds.bottom) / 2 : 0;
           const distance = Math.abs((box.top + box.bottom) / 2 - middle);
-          const group = (entry.target as HTMLElement).dataset.group;
-          if (group !== undefined && (entry.target as HTMLElement).dataset.drawn === undefined) {
-            if (entry.isIntersecting) groupsInRange.set(Number(group), distance);
-            else groupsInRange.delete(Number(group));
-          }
           const replies = [...entry.target.querySelectorAll<HTMLElement>('[data-plain]')];
           if (box.bottom < middle) replies.reverse();
           replies.forEach((reply, order) => {
@@ -204,7 +178,7 @@ export function useMessageWindow(
             else inRange.delete(id);
           });
         }
-        if (inRange.size > 0 || groupsInRange.size > 0) askAfterFrame();
+        if (inRange.size > 0) askAfterFrame();
       },
       { root, rootMargin: `${AHEAD_PX}px 0px ${AHEAD_PX}px 0px` },
     );
@@ -215,7 +189,6 @@ export function useMessageWindow(
       watching.disconnect();
       observer.current = null;
       inRange.clear();
-      groupsInRange.clear();
     };
   }, [area, askAfterFrame]);
 
@@ -226,16 +199,13 @@ export function useMessageWindow(
     return () => {
       waiting.current.delete(element);
       observer.current?.unobserve(element);
-      if (element.dataset.group !== undefined) nearGroups.current.delete(Number(element.dataset.group));
       for (const reply of element.querySelectorAll<HTMLElement>('[data-plain]')) {
         if (reply.dataset.messageId !== undefined) near.current.delete(reply.dataset.messageId);
       }
     };
   }, []);
 
-  const groups: Array<{ start: number; end: number; drawn: boolean }> = [];
-  for (let start = 0; start < fullFrom; start += GROUP) {
-    groups.push({ start, end: Math.min(start + GROUP, fullFrom), drawn: drawnGroups.has(start) });
-  }
+  const groups: Array<{ start: number; end: number }> = [];
+  for (let start = 0; start < fullFrom; start += GROUP) groups.push({ start, end: Math.min(start + GROUP, fullFrom) });
   return { fullFrom, full, groups, watch };
 }
