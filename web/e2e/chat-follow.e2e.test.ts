@@ -259,10 +259,12 @@ describe('reading a long answer', () => {
     const seenTop = () => page.evaluate(() => (window as unknown as { __seen: HTMLElement }).__seen.getBoundingClientRect().top);
     expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
     expect(await distanceOf(page)).toBeGreaterThan(100);
-    // And still there 2 s after the wheel, while the answer went on growing below.
+    // And still there 2 s after the wheel, while the answer went on growing
+    // below. A slow machine may be past those 2 s already: the look waits for
+    // more text as well.
     const grown = await area.evaluate((e) => e.textContent?.length ?? 0);
     await page.waitForFunction((until) => performance.now() >= until, wheelAt + 2000, { polling: 'raf' });
-    expect(await area.evaluate((e) => e.textContent?.length ?? 0)).toBeGreaterThan(grown);
+    await expect.poll(() => area.evaluate((e) => e.textContent?.length ?? 0)).toBeGreaterThan(grown);
     expect(Math.abs((await seenTop()) - seen.top)).toBeLessThan(1);
     expect(await distanceOf(page)).toBeGreaterThan(100);
 
