@@ -1,5 +1,6 @@
 package kavelund.standin;
 
+import java.io.IOException;
 import java.io.InputStream;
 import java.net.Socket;
 import java.net.SocketTimeoutException;
@@ -225,37 +226,42 @@ public final class ServerBehaviourTest {
     static void releasedAfterReset(Check check, StandinProcess p) throws Exception {
         String script = "{\"method\":\"GET\",\"path\":\"/gated\",\"chunks\":[[0,\"a\"],[\"release\",\"b\"],[\"release\",\"c\"]]}";
         p.call("POST", "/__standin/routes", script);
-        try (Socket left = HttpCall.open(p.port, "GET", "/gated", Map.of(), null)) {
-            InputStream old = left.getInputStream();
-            HttpCall.readHead(old);
-            check.equal("a", new String(HttpCall.readChunk(old), StandardCharsets.UTF_8), "first piece of the earlier stream");
+        try (Socket left = openGated(check, p, "the earlier stream")) {
             p.call("DELETE", "/__standin/routes");
-            left.setSoTimeout(10_000);
-            StringBuilder rest = new StringBuilder();
-            try {
-                for (byte[] piece; (piece = HttpCall.readChunk(old)) != null; ) rest.append(new String(piece, StandardCharsets.UTF_8));
-            } catch (SocketTimeoutException e) {
-                rest.append("<still waiting>");
-            }
-            check.equal("bc", rest.toString(), "the earlier stream ends once the routes are reset");
+            check.equal("bc", piecesWithin(left, Integer.MAX_VALUE), "the earlier stream ends once the routes are reset");
 
             p.call("POST", "/__standin/routes", script);
-            try (Socket next = HttpCall.open(p.port, "GET", "/gated", Map.of(), null)) {
-                InputStream in = next.getInputStream();
-                HttpCall.readHead(in);
-                check.equal("a", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "first piece of the next stream");
+            try (Socket next = openGated(check, p, "the next stream")) {
                 p.call("POST", "/__standin/release");
-                next.setSoTimeout(10_000);
-                String piece;
-                try {
-                    piece = new String(HttpCall.readChunk(in), StandardCharsets.UTF_8);
-                } catch (SocketTimeoutException e) {
-                    piece = "<still waiting>";
-                }
-                check.equal("b", piece, "the next stream takes the release sent after the reset");
+                check.equal("b", piecesWithin(next, 1), "the next stream takes the release sent after the reset");
             }
         }
         p.call("DELETE", "/__standin/routes");
+    }
+
+    /** Opens a stream of /gated and reads up to its first piece, which comes at once. */
+    private static Socket openGated(Check check, StandinProcess p, String which) throws Exception {
+        Socket socket = HttpCall.open(p.port, "GET", "/gated", Map.of(), null);
+        InputStream in = socket.getInputStream();
+        HttpCall.readHead(in);
+        check.equal("a", new String(HttpCall.readChunk(in), StandardCharsets.UTF_8), "first piece of " + which);
+        return socket;
+    }
+
+    /** Up to `count` further pieces of the stream, ended by "<still waiting>" when none comes in 10 s. */
+    private static String piecesWithin(Socket socket, int count) throws IOException {
+        socket.setSoTimeout(10_000);
+        InputStream in = socket.getInputStream();
+        StringBuilder read = new StringBuilder();
+        try {
+            byte[] piece;
+            for (int i = 0; i < count && (piece = HttpCall.readChunk(in)) != null; i++) {
+                read.append(new String(piece, StandardCharsets.UTF_8));
+            }
+        } catch (SocketTimeoutException e) {
+            read.append("<still waiting>");
+        }
+        return read.toString();
     }
 
     static void disconnect(Check check, StandinProcess p, boolean hold) throws Exception {
