@@ -1,10 +1,11 @@
 // A long answer streamed into the chat: drawn in parts that the browser may
 // skip out of view, it must lay out exactly as the same answer opened later,
 // and its text out of view must still be found by the browser's search.
-// Nothing of it vanishes as it starts and ends beside a long history.
+// Nothing of it vanishes as it starts and ends, beside a long history or as
+// another long conversation is opened.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { scriptAnswer, send, textChunk, useChatMode, useChatSuite, waitIdle, type AnswerChunk as Chunk } from './chat-support';
+import { scriptAnswer, send, storedConversations, textChunk, useChatMode, useChatSuite, waitIdle, type AnswerChunk as Chunk } from './chat-support';
 import { replyFalls, stopWatchingChat, watchChat } from './support/chat-states';
 import { pieces } from './support/mixed-answer';
 
@@ -133,6 +134,58 @@ describe('a long streamed answer', () => {
     expect(states.slice(typed).filter((state) => !state.typed && !state.asked)).toEqual([]);
     expect(replyFalls(states)).toEqual([]);
     expect(states.at(-1)).toMatchObject({ idle: true, reply: 600 });
+  }, 120_000);
+
+  // The other conversation is chosen in the task that stores the reply's
+  // final copy: before anything of that write is drawn, or right after the
+  // ending is drawn. Either way the list still shows this conversation until
+  // the other one is drawn in the background.
+  it.each([
+    ['as the final copy of the reply is stored', false],
+    ['as the end of the reply is drawn', true],
+  ])('never shows less of the answer when another long conversation is opened %s', async (_, afterDrawn) => {
+    const question = 'Count to 600';
+    await answerWith(numberedChunks(600, [[0, 'data: [DONE]\n\n']]));
+    const short = { ...storedChat('short', 'Short chat', 2, 200), updatedAt: 1_000 };
+    const page = await openChat(storageWith('short', short, storedChat('other', 'Other chat', 400, 2000)));
+    await page.getByTestId('conversation-list').getByText('Other chat').waitFor();
+    await useChatMode(page);
+    await page.evaluate((later) => {
+      const store = Storage.prototype.setItem;
+      let chosen = false;
+      Storage.prototype.setItem = function (key: string, value: string) {
+        store.call(this, key, value);
+        // Only the ending's write carries the reply's figures.
+        if (chosen || key !== 'Kavelund-conversations' || !value.includes('"telemetry"')) return;
+        chosen = true;
+        const other = Array.from(document.querySelectorAll('[data-testid="conversation-list"] button')).find((button) =>
+          button.textContent?.includes('Other chat'),
+        ) as HTMLElement;
+        if (!later) {
+          queueMicrotask(() => other.click());
+          return;
+        }
+        // The page draws the write in this task's microtasks; the first change it makes calls this.
+        const drawn = new MutationObserver(() => {
+          drawn.disconnect();
+          other.click();
+        });
+        drawn.observe(document.body, { subtree: true, childList: true, characterData: true });
+      };
+    }, afterDrawn);
+    // With the clock standing still the store keeps its first copy of the
+    // reply until the ending's write: what the list holds is far behind the
+    // text drawn from memory, as when writes beside a long history are slow.
+    await page.clock.setFixedTime(Date.now());
+    await watchChat(page, question, STORED);
+    await send(page, question);
+    await page.locator(`[data-message-id="${STORED}other-0"]`).waitFor({ state: 'attached', timeout: 60_000 });
+    await waitIdle(page);
+    const states = await stopWatchingChat(page);
+    // The case happened: the stream ended while its reply was still on screen.
+    expect(states.some((state) => state.idle && state.reply !== null)).toBe(true);
+    expect(replyFalls(states)).toEqual([]);
+    expect((await storedConversations(page)).short?.messages.at(-1)?.content).toMatch(/Sentence 600 of the answer\.$/);
   }, 120_000);
 
   it('lays out as the same answer opened later, and its text out of view is found', async () => {

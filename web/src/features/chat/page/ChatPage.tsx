@@ -1,6 +1,6 @@
 // The open conversation: banner, messages (or a greeting), typing indicator
 // and the input at the bottom.
-import { useDeferredValue, useRef } from 'react';
+import { useRef } from 'react';
 import { PanelRightClose, PanelRightOpen } from 'lucide-react';
 import { useAppStore } from '../../../store';
 import { DataSourceBanner } from './DataSourceBanner';
@@ -13,6 +13,7 @@ import { TypingIndicator } from '../messages/TypingIndicator';
 import { ScrollRootContext } from '../shared/scroll-root';
 import { useFollowEnd } from './use-follow-end';
 import { useMessageWindow } from './use-message-window';
+import { useShownMessages } from './use-shown-messages';
 
 function panelTitle(open: boolean): string {
   const mac = typeof navigator !== 'undefined' && navigator.platform.includes('Mac');
@@ -37,16 +38,7 @@ function PanelButton() {
 }
 
 function MessageList() {
-  // Another conversation is drawn in the background: opening a long one is
-  // drawn in slices between frames instead of in one long task. Changes to
-  // the open one are drawn at once: a background copy would fall behind the
-  // store, and while a reply streams it would be drawn again from the start
-  // with every frame's update, so the reply would not show.
-  const storeId = useAppStore((s) => s.activeId);
-  const storeMessages = useAppStore((s) => s.messages);
-  const activeId = useDeferredValue(storeId);
-  const deferredMessages = useDeferredValue(storeMessages);
-  const messages = activeId === storeId ? storeMessages : deferredMessages;
+  const { activeId, messages } = useShownMessages();
   const streaming = useAppStore((s) => s.streamState.isStreaming);
   const phase = useAppStore((s) => s.streamState.phase);
   // Only whether text has begun matters here; the list is not redrawn per piece.
