@@ -151,10 +151,10 @@ describe('a long streamed answer', () => {
     await page.getByTestId('conversation-list').getByText('Other chat').waitFor();
     await useChatMode(page);
     await page.evaluate((later) => {
-      const store = Storage.prototype.setItem;
+      const setItem = Storage.prototype.setItem;
       let chosen = false;
       Storage.prototype.setItem = function (key: string, value: string) {
-        store.call(this, key, value);
+        setItem.call(this, key, value);
         // Only the ending's write carries the reply's figures.
         if (chosen || key !== 'Kavelund-conversations' || !value.includes('"telemetry"')) return;
         chosen = true;

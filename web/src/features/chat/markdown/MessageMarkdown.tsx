@@ -15,7 +15,7 @@ export const useMarkdownModule = markdown.useModule;
 type MarkdownProps = ComponentProps<MarkdownModule['Markdown']>;
 
 /** The text as it came, in paragraphs as the rendered text will have them, so a swap barely moves anything. */
-export function PlainText({ text }: { text: string }) {
+function PlainText({ text }: { text: string }) {
   return (
     <div className="prose">
       {text.split(/\n{2,}/).map((paragraph, index) => (
