@@ -22,6 +22,9 @@ echo "== Windows core suites (mingw-w64 build, ctest under Wine)"
 if scripts/build-windows.sh; then
   ctest --test-dir build/windows -j "${KAV_TEST_JOBS:-4}" --output-on-failure \
     --output-junit "$PWD/$reports/ctest-windows.xml" || status=1
+  # Wine's server and its device hosts outlive the last test program: stop them.
+  wineserver=$(sed -n 's/^KAV_WINESERVER:FILEPATH=//p' build/windows/CMakeCache.txt)
+  [[ -n $wineserver ]] && WINEPREFIX="$PWD/build/windows/wineprefix" "$wineserver" -k 2>/dev/null
 else
   echo "the Windows build failed"
   status=1
